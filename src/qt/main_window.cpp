@@ -1,0 +1,139 @@
+#include "qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+#include "qt/app_icon.h"
+#include "qt/fonts.h"
+#include "qt/widgets/chart.h"
+#include "qt/widgets/indicator.h"
+#include "qt/widgets/masked_edit.h"
+#include "qt/widgets/panel.h"
+#include "window/control_table.h"
+
+namespace np72::qt {
+
+MainWindow::MainWindow() {
+  setObjectName(ControlName(Control::Form1));
+  setWindowTitle(QString::fromUtf8(kMainWindow.title));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon(64))));
+  setFont(ToQFont(kMainWindow.font));
+  setAutoFillBackground(true);
+  widgets_[static_cast<std::size_t>(Control::Form1)] = this;
+
+  // Parents come before their children and siblings from bottom to top, so
+  // creating in table order stacks every control as the form does.
+  for (const ControlSpec& spec : ControlTable()) {
+    QWidget* w = Create(spec, widget(spec.parent));
+    w->setObjectName(ControlName(spec.id));
+    w->setFont(ToQFont(spec.font));
+    w->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    if (auto* label = qobject_cast<QLabel*>(w)) label->resize(label->sizeHint());
+    w->setVisible(spec.visibleAtStart);
+    widgets_[static_cast<std::size_t>(spec.id)] = w;
+  }
+  ChainTabOrder();
+
+  move(kMainWindow.left, kMainWindow.top);
+  resize(kMainWindow.width, kMainWindow.height);
+}
+
+QWidget* MainWindow::Create(const ControlSpec& spec, QWidget* parent) {
+  const QString text = QString::fromUtf8(spec.text);
+  switch (spec.kind) {
+    case ControlKind::Panel: {
+      auto* panel = new Panel(spec.bevel, parent);
+      panel->setText(text);
+      return panel;
+    }
+    case ControlKind::GroupBox: return new QGroupBox(text, parent);
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, parent);
+      label->setWordWrap(false);
+      label->setTextFormat(Qt::PlainText);
+      return label;
+    }
+    case ControlKind::ReadOnlyEdit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setReadOnly(true);
+      return edit;
+    }
+    case ControlKind::MaskedField: {
+      auto* edit = new MaskedEdit(parent);
+      edit->setText(text);
+      return edit;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(text, parent);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, [this, id = spec.id] {
+        if (onClick_) onClick_(id);
+      });
+      return button;
+    }
+    case ControlKind::Memo: {
+      auto* memo = new QPlainTextEdit(text, parent);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+      return memo;
+    }
+    case ControlKind::Image: return new Indicator(parent);
+    case ControlKind::Chart: return new Chart(kChart1, parent);
+    case ControlKind::Window: break;
+  }
+  return new QWidget(parent);
+}
+
+void MainWindow::ChainTabOrder() {
+  const auto table = ControlTable();
+  const auto row_of = [&](Control control) {
+    const auto row = std::find_if(table.begin(), table.end(), [&](const ControlSpec& s) { return s.id == control; });
+    return row - table.begin();
+  };
+  std::vector<const ControlSpec*> focusable;
+  for (const ControlSpec& spec : table) {
+    if (spec.tabOrder >= 0 && widget(spec.id)->focusPolicy() != Qt::NoFocus) focusable.push_back(&spec);
+  }
+  // Each parent's controls in their tab order, the parents in table order.
+  std::stable_sort(focusable.begin(), focusable.end(), [&](const ControlSpec* a, const ControlSpec* b) {
+    const auto pa = a->parent == Control::Form1 ? -1 : row_of(a->parent);
+    const auto pb = b->parent == Control::Form1 ? -1 : row_of(b->parent);
+    return pa != pb ? pa < pb : a->tabOrder < b->tabOrder;
+  });
+  for (std::size_t i = 1; i < focusable.size(); ++i) {
+    setTabOrder(widget(focusable[i - 1]->id), widget(focusable[i]->id));
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  KeepOuterSize();
+}
+
+// The table gives the outer frame; where the desktop draws a frame of its
+// own, the client area shrinks by it.
+void MainWindow::KeepOuterSize() {
+  if (sized_) return;
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  if (decoration.isEmpty()) return;
+  sized_ = true;
+  resize(QSize(kMainWindow.width, kMainWindow.height) - decoration);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (onClose_) onClose_();
+  event->accept();
+}
+
+}  // namespace np72::qt
