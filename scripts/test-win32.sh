@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the Windows front-end from scratch with mingw-w64 and runs its tests
+# under Wine and Xvfb: the window and its controls in-process, then the real
+# np72.exe against the pty simulator mapped to COM5. Ends with a screenshot of
+# the active window with live data. Needs mingw-w64, wine, xvfb, imagemagick.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${NP72_WIN32_BUILD:-build-mingw}
+native=${NP72_NATIVE_BUILD:-build-native}
+
+fail() { echo "test-win32: $*" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+rm -rf "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DNP72_BUILD_TESTS=OFF >/dev/null || fail "configure (mingw) failed"
+cmake --build "$build" -j2 || fail "build (mingw) failed"
+for exe in "$build"/src/win32/*.exe; do
+  x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'DLL Name: lib' && fail "$exe needs a DLL of the tool chain"
+done
+simulator=${NP72_SIMULATOR:-}
+if [ -z "$simulator" ]; then
+  cmake -S . -B "$native" -G Ninja -DNP72_BUILD_TESTS=OFF >/dev/null || fail "configure (native) failed"
+  cmake --build "$native" -j2 --target np72-sim-pty || fail "build of np72-sim-pty failed"
+  simulator=$(find "$native" -name np72-sim-pty -type f -perm -u+x | head -n 1)
+fi
+[ -n "$simulator" ] || fail "np72-sim-pty not found under $native"
+
+source scripts/win32-prefix.sh
+NewPrefix "$root/$build/wineprefix" || fail "wineboot failed"
+
+work=$root/$build/e2e
+mkdir -p "$work"
+StartSimulator "$simulator" "$work" || fail "the simulator printed no pty"
+MapPort COM5 "$SIM_PTY"
+MapPort COM9 /dev/np72-no-such-port
+wineserver -k; wineserver -w
+
+export NP72_SIM_LOG="Z:$work/sim.log" NP72_SIM_COMMANDS="Z:$work/commands"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 2>&1 | tee "$work/ctest.log"
+status=${PIPESTATUS[0]}
+StopSimulator
+
+# The active window with live data, for a look at cut or wrapped texts.
+StartSimulator "$simulator" "$work" && MapPort COM5 "$SIM_PTY" && wineserver -k && wineserver -w &&
+  Screenshot "$build/src/win32/np72.exe" "$root/$build/np72-active.png" &&
+  echo "screenshot: $root/$build/np72-active.png"
+StopSimulator
+wineserver -k
+exit "$status"
