@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/serial_device.h"
+#include "protocol/byte_source.h"
 
 namespace np72 {
 
@@ -25,7 +26,7 @@ class ComPortEvents {
 // Keeps the component's contract in one place for every host: after-open runs
 // inside Open, after-close inside Close, and no event of the device reaches
 // the form while the port is not connected.
-class ComPort final : public SerialEvents {
+class ComPort final : public SerialEvents, public ByteSource {
  public:
   ComPort(SerialDevice& device, ComPortEvents& events);
   ComPort(const ComPort&) = delete;
@@ -42,7 +43,7 @@ class ComPort final : public SerialEvents {
   void Close();
   // Both move nothing while the port is not connected.
   void Write(std::span<const std::uint8_t> bytes);
-  std::size_t Read(std::span<std::uint8_t> into);
+  std::size_t Read(std::span<std::uint8_t> into) override;
 
   void Received(int count) override;
   void DeviceGone() override;

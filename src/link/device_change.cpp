@@ -45,13 +45,15 @@ void TForm1::ComPort1DeviceGone() {
 
 void TForm1::CloseVanishedSensor() {
   window_.AppendLine(Control::LogMemo, "Откл.");
-  session_.OpenedDevice.clear();
   Timer1.SetEnabled(false);
   try {
     ComPort1.Close();
   } catch (...) {
     window_.AppendLine(Control::LogMemo, "try.");
   }
+  // A close that failed left the port open: the sensor stays recorded, so
+  // that its next removal tries again.
+  if (!ComPort1.Connected()) session_.OpenedDevice.clear();
 }
 
 void TForm1::OpenPresentSensors() {

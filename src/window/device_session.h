@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/frame_reader.h"
 #include "protocol/frames.h"
+#include "protocol/response_receiver.h"
 #include "window/masked_field.h"
 
 namespace np72 {
@@ -31,9 +31,8 @@ struct DeviceSession {
   ShortFrame ShortSendBuffer{};
   LongFrame LongSendBuffer{};
   bool SkipNextPoll = false;
-  ShortFrame ShortReceiveBuffer{};
-  LongFrame LongReceiveBuffer{};
-  FrameReader Receiver;
+  // Holds ShortReceiveBuffer, LongReceiveBuffer and an unfinished frame.
+  ResponseReceiver Receiver;
   std::int16_t IdentCount = 0;
   std::int16_t TickCount = 0;
   std::uint16_t PrevDevCode = 0;

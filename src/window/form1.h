@@ -2,17 +2,17 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "link/com_port.h"
 #include "link/timer.h"
 #include "platform/platform.h"
+#include "protocol/response_outputs.h"
 #include "window/device_session.h"
 
 namespace np72 {
 
-class TForm1 final : public ComPortEvents {
+class TForm1 final : public ComPortEvents, public ResponseOutputs {
  public:
   explicit TForm1(const Platform& platform);
   TForm1(const TForm1&) = delete;
@@ -43,16 +43,19 @@ class TForm1 final : public ComPortEvents {
   void Button7Click();
   void Button9Click();
 
-  // Views.
-  void ShowCurrentData(std::int16_t sensor_voltage, std::int16_t pressure, std::uint8_t status_flags);
+  // Views: what the receive path shows.
+  void ShowCount(int count) override;
+  void ShowShortDump(const ShortFrame& frame) override;
+  void ShowLongDump(const LongFrame& frame) override;
+  void ShowCurrentData(std::int16_t sensor_voltage, std::int16_t pressure, std::uint8_t status_flags) override;
+  void ShowSettings(std::int16_t zero_voltage, std::int16_t pressure_voltage, std::int16_t pressure_setting,
+                    std::int16_t threshold1, std::int16_t threshold2, std::int16_t threshold3) override;
+  void ShowShortZeroAdjust(std::int16_t zero_voltage, std::int16_t pressure_voltage) override;
+  void ShowVersion(std::uint16_t crc_low, std::uint16_t crc_high, std::int16_t version_major,
+                   std::int16_t version_minor) override;
+  void ShowIdent(std::uint8_t device_id) override;
   void RezervToBit(std::uint8_t status_flags);
   void ResetHistory();
-  void ShowSettings(std::int16_t zero_voltage, std::int16_t pressure_voltage, std::int16_t pressure_setting,
-                    std::int16_t threshold1, std::int16_t threshold2, std::int16_t threshold3);
-  void ShowShortZeroAdjust(std::int16_t zero_voltage, std::int16_t pressure_voltage);
-  void ShowVersion(std::uint16_t crc_low, std::uint16_t crc_high, std::int16_t version_major,
-                   std::int16_t version_minor);
-  void ShowIdent(std::uint8_t device_id);
   void Button11Click();
 
   // A click of a button control, routed to its handler; other controls are ignored.
@@ -68,10 +71,6 @@ class TForm1 final : public ComPortEvents {
   void SendWriteSettings(std::int16_t pressure_setting, std::int16_t threshold1, std::int16_t threshold2,
                          std::int16_t threshold3);
   std::int16_t SettingToWrite(std::size_t index, Control field) const;
-  // Handles one whole received frame of 8 or 18 bytes; true when its checksum passed.
-  bool Examine(std::span<const std::uint8_t> frame);
-  bool ExamineShort(std::span<const std::uint8_t> frame);
-  bool ExamineLong(std::span<const std::uint8_t> frame);
   void OpenArrivedSensor(const std::string& interface_name);
   void CloseVanishedSensor();
   void OpenPresentSensors();

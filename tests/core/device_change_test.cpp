@@ -1,6 +1,9 @@
 // The sensor's port opens when it is plugged in and closes when it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "form_fixture.h"
 
 namespace np72::testing {
@@ -34,6 +37,15 @@ TEST_F(DeviceChangeTest, TheArrivalOpensInThisOrder) {
   const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
   EXPECT_LT(at("AppendLine NP72:  COM5"), at("SetText Label10 Устройство активно"));
   EXPECT_LT(at("SetText Label10 Устройство активно"), at("Clear MaskEdit4"));
+}
+
+TEST_F(DeviceChangeTest, TheSettingsAreAskedForBeforeThePollStarts) {
+  std::vector<std::string> order;
+  fakes.JournalInto(order);
+  PlugIn();
+  const auto at = [&](const std::string& call) { return std::find(order.begin(), order.end(), call) - order.begin(); };
+  EXPECT_LT(at("Write code 6"), at("Timer1 start"));
+  EXPECT_LT(at("Timer1 start"), static_cast<std::ptrdiff_t>(order.size()));
 }
 
 TEST_F(DeviceChangeTest, EventsThatAreNoArrivalOfTheSensorOpenNothing) {
@@ -169,6 +181,34 @@ TEST_F(DeviceChangeTest, AFailingCloseIsLogged) {
   Remove();
   EXPECT_EQ(log(), (Lines{"32768---7", "7---32772", "Откл.", "try."}));
   EXPECT_FALSE(form.Timer1.Enabled());
+}
+
+// A close that failed leaves the port open: the sensor's next removal tries
+// again, and once it is closed the next sensor plugged in is opened.
+TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
+  PlugIn();
+  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+  Remove();
+  ASSERT_TRUE(form.ComPort1.Connected());
+  fakes.serial.onClose = nullptr;
+  Forget();
+  Remove();
+  EXPECT_EQ(log(), (Lines{"32772---7", "7---32772", "Откл."}));
+  EXPECT_FALSE(form.ComPort1.Connected());
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство не определено");
+  PlugIn();
+  EXPECT_TRUE(form.ComPort1.Connected());
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
+}
+
+TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
+  PlugIn();
+  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+  fakes.serial.events->DeviceGone();
+  fakes.serial.onClose = nullptr;
+  Remove();
+  EXPECT_FALSE(form.ComPort1.Connected());
+  EXPECT_EQ(fakes.serial.closes, 2);
 }
 
 TEST_F(DeviceChangeTest, AReceiveEventHandedOverBeforeCloseStillRuns) {

@@ -59,6 +59,17 @@ TEST_F(PollTest, TimerButtonCaptionNamesTheStateItSet) {
   EXPECT_EQ(fakes.window.texts[Control::Button8], "Timer OFF");
 }
 
+// The button's caption tells what it did last, not what the timer does now.
+TEST_F(PollTest, Button8KeepsItsCaptionWhenARemovalStopsTheTimer) {
+  form.Button8Click();  // off
+  form.Button8Click();  // on again
+  ASSERT_TRUE(form.Timer1.Enabled());
+  ASSERT_EQ(fakes.window.texts[Control::Button8], "Timer ON");
+  Remove();
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.window.texts[Control::Button8], "Timer ON");
+}
+
 TEST_F(PollTest, EnablingAgainDoesNotRestartThePeriod) {
   const int starts = fakes.ticks.starts;
   PlugIn(kSensorPortInterface);  // an arrival while connected

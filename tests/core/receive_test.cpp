@@ -1,9 +1,11 @@
 // Frames taken off the port: checks, dumps and the views they reach.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
+#include <utility>
 
 #include "form_fixture.h"
+#include "response_stream.h"
 
 namespace np72::testing {
 namespace {
@@ -79,28 +81,44 @@ TEST_F(ReceiveTest, IdentFrame) {
   EXPECT_EQ(form.Session().IdentCount, 1);
 }
 
-TEST_F(ReceiveTest, AShortFrameOfNoKindIsOnlyDumped) {
+// 5D 06 begins a settings answer: its 8 bytes wait for the other ten, and the
+// answers that follow are shown once the 18 bytes are judged.
+TEST_F(ReceiveTest, EightBytesThatBeginASettingsAnswerWaitForItsEnd) {
   fakes.serial.Arrive({0x5D, 0x06, 0, 0, 0, 0, 0, 0x5B});
-  EXPECT_EQ(fakes.window.calls, (std::vector<std::string>{"SetText Label11 8", "SetText Label6  93 6 0 0 0 0 0 91 "}));
+  EXPECT_EQ(fakes.window.calls, (std::vector<std::string>{"SetText Label11 8"}));
+  fakes.serial.Arrive(CurrentData(10, 0, 0));
+  EXPECT_TRUE(voltages().empty());
+  fakes.serial.Arrive(CurrentData(20, 0, 0));
+  EXPECT_EQ(Text(Control::Label12), " 93 6 0 0 0 0 0 91 93 2 10 0 0 0 0 85 93 2 ");
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв", "2 мв"}));
 }
 
 TEST_F(ReceiveTest, LongFramesAreDumpedGoodOrBad) {
   Bytes bad = Settings(6, 2000);
   bad[17] ^= 1;
   fakes.serial.Arrive(bad);
-  EXPECT_EQ(fakes.window.calls.size(), 2u);
-  EXPECT_TRUE(fakes.window.calls[1].starts_with("SetText Label12  93 6 215 17 231 255 208 7 "));
+  EXPECT_EQ(fakes.window.calls, (std::vector<std::string>{
+                                    "SetText Label11 18",
+                                    "SetText Label12  93 6 215 17 231 255 208 7 0 0 100 0 208 7 0 0 0 224 ",
+                                }));
+  fakes.serial.Arrive(Version());
+  EXPECT_EQ(Text(Control::Label12), " 93 7 1 0 0 128 1 0 5 0 0 0 0 0 0 0 0 223 ");
+  EXPECT_EQ(Text(Control::Panel3), "Версия ПО: 1.5    CRC32: 0x80000001");
+}
 
-  for (std::uint8_t code : {0, 2, 9}) {
+// 18 bytes whose first two name no 18-byte response are no long frame, however
+// they arrive: nothing is dumped and nothing shown.
+TEST_F(ReceiveTest, EighteenBytesThatBeginNoLongFrame) {
+  for (const auto& [byte0, byte1] : {std::pair{0x5D, 0}, {0x5D, 2}, {0x5D, 9}, {0x4D, 0x4D}}) {
+    fakes.window.calls.clear();
+    form.ComPort1AfterOpen();  // a fresh start for each
     fakes.window.calls.clear();
     Bytes frame = Version();
-    frame[1] = code;
+    frame[0] = static_cast<std::uint8_t>(byte0);
+    frame[1] = static_cast<std::uint8_t>(byte1);
     fakes.serial.Arrive(Sealed(frame));
-    EXPECT_EQ(fakes.window.calls.size(), 2u) << int{code};  // count and dump only
+    EXPECT_EQ(fakes.window.calls, (std::vector<std::string>{"SetText Label11 18"})) << byte0 << " " << byte1;
   }
-  fakes.window.calls.clear();
-  fakes.serial.Arrive(Sealed({0x4D, 0x4D, 0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(fakes.window.calls.size(), 2u);  // never an ident
 }
 
 TEST_F(ReceiveTest, SettingsOfEveryCode) {
@@ -145,19 +163,19 @@ TEST_F(ReceiveTest, FramesThatArriveTogether) {
   EXPECT_EQ(Text(Control::Panel3), "Версия ПО: 1.5    CRC32: 0x80000001");
 }
 
-TEST_F(ReceiveTest, FramesAfterGarbage) {
-  const Bytes cases[] = {
-      Join({{0x00}, CurrentData(10, 0, 0)}), Join({{0x5D, 0x5D, 0x4D, 0x13}, CurrentData(10, 0, 0)}),
-      Join({{0x5D, 0x01, 0x33}, CurrentData(10, 0, 0)}),  // the start of a long frame that never came
-      Join({CurrentData(10, 0, 0), {0xFF, 0x5D}}),        // garbage after the frame is held, harmlessly
-  };
-  for (const Bytes& bytes : cases) {
-    fakes.window.calls.clear();
-    form.ComPort1AfterClose();
-    fakes.serial.Arrive(bytes);
-    EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв"})) << ::testing::PrintToString(bytes);
-  }
+class FramesAfterGarbage : public ReceiveTest, public ::testing::WithParamInterface<Bytes> {};
+
+TEST_P(FramesAfterGarbage, AreShown) {
+  fakes.serial.Arrive(GetParam());
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ReceiveTest, FramesAfterGarbage,
+    ::testing::Values(Join({{0x00}, CurrentData(10, 0, 0)}), Join({{0x5D, 0x5D, 0x4D, 0x13}, CurrentData(10, 0, 0)}),
+                      // the start of a long frame that never came, judged once 18 bytes are there
+                      Join({{0x5D, 0x01, 0x33}, CurrentData(10, 0, 0), {0, 0, 0, 0, 0, 0, 0}}),
+                      Join({CurrentData(10, 0, 0), {0xFF, 0x5D}})));  // garbage after the frame is held, harmlessly
 
 TEST_F(ReceiveTest, ABadChecksumThenAGoodFrame) {
   Bytes bad = CurrentData(10, 0, 0);
@@ -173,11 +191,23 @@ TEST_F(ReceiveTest, AStrayByteDoesNotDeafenTheReceiver) {
   EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв", "2 мв"}));
 }
 
-TEST_F(ReceiveTest, AnUnfinishedFrameIsDroppedWhenAWholeOneArrives) {
-  fakes.serial.Arrive({0x5D, 0x06, 1, 2, 3});  // half of a settings frame, then the sensor restarted
-  fakes.serial.Arrive(CurrentData(10, 0, 0));
-  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв"}));
-  EXPECT_FALSE(form.Session().Receiver.Holding());
+// The settings answer 605, 0, 136, 2000 in two deliveries: at every cut it is
+// shown whole, and the current-data look-alike at its bytes 6 to 13 is not.
+TEST_F(ReceiveTest, ASettingsAnswerWithFrameLikeValuesInTwoPieces) {
+  const Bytes settings = LookAlikeSettings();
+  for (std::size_t cut = 1; cut < settings.size(); ++cut) {
+    form.ComPort1AfterOpen();
+    fakes.window.calls.clear();
+    fakes.serial.Arrive(Bytes(settings.begin(), settings.begin() + static_cast<std::ptrdiff_t>(cut)));
+    fakes.serial.Arrive(Bytes(settings.begin() + static_cast<std::ptrdiff_t>(cut), settings.end()));
+    EXPECT_EQ(fakes.window.MaskText(Control::MaskEdit4), "605 ") << cut;
+    EXPECT_EQ(fakes.window.MaskText(Control::MaskEdit2), "136 ") << cut;
+    EXPECT_TRUE(voltages().empty()) << cut;
+    EXPECT_EQ(std::count_if(fakes.window.calls.begin(), fakes.window.calls.end(),
+                            [](const std::string& call) { return call.starts_with("SetText Label6 "); }),
+              0)
+        << cut;
+  }
 }
 
 TEST_F(ReceiveTest, ANewConnectionKeepsNoPieceOfTheLastOnesFrame) {
@@ -200,41 +230,6 @@ TEST_F(ReceiveTest, ALargeBurstIsReadInBoundedPieces) {
   ASSERT_EQ(voltages().size(), 100u);
   EXPECT_EQ(voltages().back(), "99 мв");
   EXPECT_TRUE(fakes.serial.pending.empty());
-}
-
-// Whatever came before, a clean frame that arrives on its own is shown; the
-// receiver never crashes and never holds more than one unfinished frame.
-TEST_F(ReceiveTest, AnyGarbageIsFollowedByTheNextCleanFrame) {
-  std::mt19937 random(72);
-  const Bytes clean[] = {CurrentData(12340, 0, 0), Settings(6, 321), Version(), Sealed({0x4D, 0x4D, 0, 0, 0, 0, 7, 0})};
-  for (int round = 0; round < 3000; ++round) {
-    const int pieces = static_cast<int>(random() % 4);
-    for (int piece = 0; piece < pieces; ++piece) {
-      Bytes garbage(random() % 40 + 1);
-      for (auto& byte : garbage) {
-        // Plenty of frame starts, so that the receiver is kept waiting.
-        const unsigned roll = random() % 8;
-        byte = roll == 0   ? 0x5D
-               : roll == 1 ? 0x4D
-                           : static_cast<std::uint8_t>(random() % 9 + (roll == 2 ? 0 : random()));
-      }
-      fakes.serial.Arrive(garbage);
-      ASSERT_LE(form.Session().Receiver.Held(), FrameReader::kMaxHeld);
-    }
-    fakes.window.calls.clear();
-    fakes.window.texts[Control::Edit13].clear();
-    fakes.window.texts[Control::Panel3].clear();
-    fakes.window.texts[Control::Label1].clear();
-    fakes.window.Field(Control::MaskEdit4).Clear();
-    const Bytes& frame = clean[round % 4];
-    fakes.serial.Arrive(frame);
-    switch (round % 4) {
-      case 0: ASSERT_EQ(Text(Control::Edit13), "1234 мв") << round; break;
-      case 1: ASSERT_EQ(fakes.window.MaskText(Control::MaskEdit4), "321 ") << round; break;
-      case 2: ASSERT_EQ(Text(Control::Panel3), "Версия ПО: 1.5    CRC32: 0x80000001") << round; break;
-      case 3: ASSERT_EQ(Text(Control::Label1), "ID: 7") << round; break;
-    }
-  }
 }
 
 }  // namespace

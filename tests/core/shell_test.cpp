@@ -20,10 +20,19 @@ TEST_F(ShellTest, FirstStart) {
   EXPECT_FALSE(form.ComPort1.Connected());
 }
 
+TEST_F(ShellTest, StartClearsTheLogThenSubscribesThenPaintsRed) {
+  std::vector<std::string> order;
+  fakes.JournalInto(order);
+  form.FormCreate();
+  EXPECT_EQ(order, (std::vector<std::string>{"ClearLines", "Subscribe", "PaintImage Image1 Red"}));
+}
+
 TEST_F(ShellTest, ASecondInstanceSaysSoAndEnds) {
   fakes.guard.free = false;
   fakes.notifications.present = {kSensorInterface};
+  fakes.window.log = {"left over"};
   form.FormCreate();
+  EXPECT_EQ(fakes.window.log, (std::vector<std::string>{"left over"}));
   EXPECT_EQ(fakes.dialogs.messages, (std::vector<std::string>{"Программа \"Kestrion\" уже работает!"}));
   EXPECT_EQ(fakes.application.terminations, 1);
   EXPECT_TRUE(fakes.notifications.subscribed.empty());

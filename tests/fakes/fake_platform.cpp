@@ -16,6 +16,7 @@ void FakeSerialDevice::Close() {
 }
 
 void FakeSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
+  if (journal && size > 1) journal->push_back("Write code " + std::to_string(data[1]));
   written.emplace_back(data, data + size);
 }
 

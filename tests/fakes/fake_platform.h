@@ -35,11 +35,13 @@ class FakeSerialDevice final : public SerialDevice {
   std::function<void()> onClose;  // runs inside Close, e.g. to deliver a last event
   std::vector<Bytes> written;     // one entry per Write
   std::deque<std::uint8_t> pending;
+  std::vector<std::string>* journal = nullptr;  // "Write" and the command code
 };
 
 class FakeTicks final : public TickSource {
  public:
   void Start(int interval_ms) override {
+    if (journal) journal->push_back("Timer1 start");
     running = true;
     interval = interval_ms;
     ++starts;
@@ -52,6 +54,7 @@ class FakeTicks final : public TickSource {
   int interval = 0;
   int starts = 0;
   int stops = 0;
+  std::vector<std::string>* journal = nullptr;
 };
 
 class FakeLookup final : public PortLookup {
@@ -76,10 +79,14 @@ class FakeGuard final : public InstanceGuard {
 
 class FakeNotifications final : public DeviceNotifications {
  public:
-  void Subscribe(WindowHandle window) override { subscribed.push_back(window); }
+  void Subscribe(WindowHandle window) override {
+    if (journal) journal->push_back("Subscribe");
+    subscribed.push_back(window);
+  }
   std::vector<std::string> PresentInterfaces() override { return present; }
   std::vector<WindowHandle> subscribed;
   std::vector<std::string> present;
+  std::vector<std::string>* journal = nullptr;
 };
 
 class FakeDialogs final : public Dialogs {
@@ -109,6 +116,11 @@ struct FakePlatform {
   FakeApplication application;
 
   Platform Get() { return {window, serial, ticks, lookup, locale, guard, notifications, dialogs, application}; }
+
+  // From now on, every fake's calls in one list, in the order they came.
+  void JournalInto(std::vector<std::string>& journal) {
+    window.journal = serial.journal = ticks.journal = notifications.journal = &journal;
+  }
 };
 
 }  // namespace np72::testing

@@ -29,12 +29,12 @@ RecordingWindow::RecordingWindow() {
 
 void RecordingWindow::SetText(Control control, std::string_view text) {
   texts[control] = std::string(text);
-  calls.push_back(std::string("SetText ") + ControlName(control) + " " + std::string(text));
+  Record(std::string("SetText ") + ControlName(control) + " " + std::string(text));
 }
 
 void RecordingWindow::SetMaskText(Control control, std::string_view text) {
   fields.at(control).Place(text);
-  calls.push_back(std::string("SetMaskText ") + ControlName(control) + " " + std::string(text));
+  Record(std::string("SetMaskText ") + ControlName(control) + " " + std::string(text));
 }
 
 std::string RecordingWindow::MaskText(Control control) const {
@@ -47,23 +47,23 @@ void RecordingWindow::Clear(Control control) {
   } else {
     texts[control].clear();
   }
-  calls.push_back(std::string("Clear ") + ControlName(control));
+  Record(std::string("Clear ") + ControlName(control));
 }
 
 void RecordingWindow::SetColour(Control control, Colour colour) {
   colours[control] = colour;
-  calls.push_back(std::string("SetColour ") + ControlName(control) + " " + ColourName(colour));
+  Record(std::string("SetColour ") + ControlName(control) + " " + ColourName(colour));
 }
 
 void RecordingWindow::SetVisible(Control control, bool shown) {
   visible[control] = shown;
-  calls.push_back(std::string(shown ? "Show " : "Hide ") + ControlName(control));
+  Record(std::string(shown ? "Show " : "Hide ") + ControlName(control));
 }
 
 void RecordingWindow::PaintImage(Control control, Colour colour) {
   brush = colour;
   paints.push_back(colour);
-  calls.push_back(std::string("PaintImage ") + ControlName(control) + " " + ColourName(colour));
+  Record(std::string("PaintImage ") + ControlName(control) + " " + ColourName(colour));
 }
 
 Colour RecordingWindow::ImageBrush(Control) const {
@@ -72,22 +72,27 @@ Colour RecordingWindow::ImageBrush(Control) const {
 
 void RecordingWindow::AppendLine(Control, std::string_view line) {
   log.emplace_back(line);
-  calls.push_back("AppendLine " + std::string(line));
+  Record("AppendLine " + std::string(line));
 }
 
 void RecordingWindow::ClearLines(Control) {
   log.clear();
-  calls.push_back("ClearLines");
+  Record("ClearLines");
 }
 
 void RecordingWindow::ClearSeries(Control) {
   series.clear();
   ++seriesClears;
-  calls.push_back("ClearSeries");
+  Record("ClearSeries");
 }
 
 void RecordingWindow::AddPoint(Control, int x, int y, Colour colour) {
   series.push_back({x, y, colour});
+}
+
+void RecordingWindow::Record(std::string call) {
+  if (journal) journal->push_back(call);
+  calls.push_back(std::move(call));
 }
 
 }  // namespace np72::testing

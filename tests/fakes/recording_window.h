@@ -51,6 +51,11 @@ class RecordingWindow final : public WindowOps {
   int seriesClears = 0;
   // Every operation in order, as "SetText Label10 Устройство активно".
   std::vector<std::string> calls;
+  // Where the other fakes' calls go too, when a test wants their order.
+  std::vector<std::string>* journal = nullptr;
+
+ private:
+  void Record(std::string call);
 };
 
 }  // namespace np72::testing
