@@ -29,6 +29,10 @@ Deliveries DeliveryShaper::Answer(std::span<const std::uint8_t> frame) {
     case Fault::None:
     case Fault::BadChecksum: break;
   }
+  if (cut_ > 0 && answer.size() > cut_) {
+    return {Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(cut_)),
+            Bytes(answer.begin() + static_cast<std::ptrdiff_t>(cut_), answer.end())};
+  }
   return {answer};
 }
 

@@ -20,6 +20,9 @@ class DeliveryShaper {
   explicit DeliveryShaper(std::uint32_t seed);
 
   void SetFault(Fault fault) { fault_ = fault; }
+  // Every clean answer longer than `first` bytes arrives in two pieces: its
+  // first bytes, then the rest. 0 delivers answers whole again.
+  void CutAfter(std::size_t first) { cut_ = first; }
   Fault CurrentFault() const { return fault_; }
 
   // One shot: the next answer arrives half, then nothing ever again.
@@ -41,6 +44,7 @@ class DeliveryShaper {
 
   std::minstd_rand random_;
   Fault fault_ = Fault::None;
+  std::size_t cut_ = 0;
   bool vanishing_ = false;
   bool gone_ = false;
   Bytes held_;

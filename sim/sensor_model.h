@@ -32,6 +32,7 @@ class SensorModel {
   Deliveries Flush();
 
   void SetFault(Fault fault) { shaper_.SetFault(fault); }
+  void CutAnswersAfter(std::size_t first) { shaper_.CutAfter(first); }
   Fault CurrentFault() const { return shaper_.CurrentFault(); }
   // One shot: the next answer arrives half, then the sensor sends nothing more.
   void Vanish() { shaper_.Vanish(); }

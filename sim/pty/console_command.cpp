@@ -43,6 +43,8 @@ Command Parse(std::string_view line) {
     }
   } else if (word == "garbage") {
     if (const auto count = Number(argument)) return SendGarbage{*count};
+  } else if (word == "cut") {
+    if (const auto after = Number(argument)) return CutAnswers{*after};
   }
   return Unknown{};
 }

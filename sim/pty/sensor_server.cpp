@@ -82,6 +82,8 @@ void SensorServer::Obey(std::string_view line) {
           Send(model_.SendIdent(command.device_id));
         } else if constexpr (std::is_same_v<C, console::SendGarbage>) {
           Send(model_.SendGarbage(command.count));
+        } else if constexpr (std::is_same_v<C, console::CutAnswers>) {
+          model_.CutAnswersAfter(command.after);
         } else if constexpr (std::is_same_v<C, console::Vanish>) {
           model_.Vanish();
         } else if constexpr (std::is_same_v<C, console::Quit>) {

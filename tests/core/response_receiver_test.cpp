@@ -138,16 +138,6 @@ Bytes DrawGarbage(std::mt19937& random) {
   return garbage;
 }
 
-// Whether a frame whose checksum passes begins before `start` and reaches past it.
-bool OverlappedByALookAlike(const Bytes& stream, std::size_t start) {
-  for (std::size_t at = 0; at < start && at + 1 < stream.size(); ++at) {
-    const std::size_t size = ResponseSize(stream[at], stream[at + 1]);
-    if (size == 0 || at + size <= start || at + size > stream.size()) continue;
-    if (ChecksumPasses(std::span(stream).subspan(at, size))) return true;
-  }
-  return false;
-}
-
 // After any garbage, each clean response is shown by the time the 17 bytes
 // after its first byte have arrived, unless garbage and the bytes after it
 // happen to form a frame whose checksum passes across its start.

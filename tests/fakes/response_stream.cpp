@@ -94,6 +94,15 @@ Bytes DrawResponse(const Draw& draw) {
   }
 }
 
+bool OverlappedByALookAlike(std::span<const std::uint8_t> stream, std::size_t start) {
+  for (std::size_t at = 0; at < start && at + 1 < stream.size(); ++at) {
+    const std::size_t size = ResponseSize(stream[at], stream[at + 1]);
+    if (size == 0 || at + size <= start || at + size > stream.size()) continue;
+    if (ChecksumPasses(stream.subspan(at, size))) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ExpectedOutputs(std::span<const std::uint8_t> frame) {
   const std::uint8_t header = frame[0];
   const std::uint8_t code = frame[1];

@@ -27,6 +27,11 @@ Bytes DrawResponse(const Draw& draw);
 // The settings answer whose bytes 6 to 13 pass for a current-data answer.
 Bytes LookAlikeSettings();
 
+// Whether a frame whose checksum passes begins before `start` and reaches past
+// it: garbage and the bytes after it that pass for a frame, which no receiver
+// can tell from a real one.
+bool OverlappedByALookAlike(std::span<const std::uint8_t> stream, std::size_t start);
+
 // What the receive path shows of one valid response, in order: its dump, then
 // its view.
 std::vector<std::string> ExpectedOutputs(std::span<const std::uint8_t> frame);

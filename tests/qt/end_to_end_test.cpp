@@ -144,6 +144,33 @@ class EndToEndTest : public QObject {
     QCOMPARE(Text(Control::MaskEdit1), QStringLiteral("1400"));
   }
 
+  // The settings answer 605, 0, 136, 2000 holds a current-data look-alike at
+  // its bytes 6 to 13. Cut in two deliveries after it, the answer is shown
+  // whole, and with the poll stopped no reading shows at all.
+  void aSettingsAnswerWithFrameLikeValuesInTwoPiecesIsShownWhole() {
+    StartAndPlugIn();
+    QTRY_VERIFY_WITH_TIMEOUT(!Text(Control::Edit13).isEmpty(), kTimeoutMs);
+    Click(Control::Button8);  // Timer OFF: from here on every reading would be made up
+    QTest::qWait(300);        // the last poll's answer
+    const QStringList readings{Text(Control::Edit13), Text(Control::Edit2), Text(Control::Panel4)};
+    const auto chart = static_cast<Chart*>(Widget(Control::Chart1))->points();
+    sim_->Command("cut 14");
+    Type(Control::MaskEdit4, "605");
+    Type(Control::MaskEdit3, "0");
+    Type(Control::MaskEdit2, "136");
+    Type(Control::MaskEdit1, "2000");
+    Click(Control::Button6);
+    for (const Control field : {Control::MaskEdit1, Control::MaskEdit2, Control::MaskEdit3, Control::MaskEdit4}) {
+      ClearShown(field);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Text(Control::MaskEdit4), QStringLiteral("605 "), kTimeoutMs);
+    QCOMPARE(Text(Control::MaskEdit3), QStringLiteral("0   "));
+    QCOMPARE(Text(Control::MaskEdit2), QStringLiteral("136 "));
+    QCOMPARE(Text(Control::MaskEdit1), QStringLiteral("2000"));
+    QCOMPARE((QStringList{Text(Control::Edit13), Text(Control::Edit2), Text(Control::Panel4)}), readings);
+    QVERIFY(static_cast<Chart*>(Widget(Control::Chart1))->points() == chart);
+  }
+
   void diagnosticButtonsSwitchTheTimerAndClearTheLog() {
     StartAndPlugIn();
     Click(Control::Button8);

@@ -41,6 +41,15 @@ TEST_F(Faults, SplitDeliversEveryAnswerInPiecesBothWays) {
   EXPECT_TRUE(piece_counts.contains(2) || piece_counts.contains(3));  // at random points
 }
 
+TEST_F(Faults, CutAnswersArriveInTwoPiecesAtTheCut) {
+  model_.CutAnswersAfter(5);
+  const Deliveries pieces = model_.Receive(kPoll);
+  EXPECT_EQ(pieces, (Deliveries{Bytes(kCurrentDataAt1000.begin(), kCurrentDataAt1000.begin() + 5),
+                                Bytes(kCurrentDataAt1000.begin() + 5, kCurrentDataAt1000.end())}));
+  model_.CutAnswersAfter(8);  // not longer than the cut: whole
+  EXPECT_EQ(model_.Receive(kPoll), Deliveries{kCurrentDataAt1000});
+}
+
 TEST_F(Faults, CoalesceDeliversTwoOrThreeAnswersTogether) {
   model_.SetFault(Fault::Coalesce);
   Deliveries deliveries;

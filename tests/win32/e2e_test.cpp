@@ -217,6 +217,37 @@ TEST_F(ToolTest, APortThatCannotBeOpenedIsReportedAndLeavesTheWaitingLook) {
   EXPECT_NE(tool->Text(LogMemo).find("Ошибка открытия порта COM9"), std::string::npos);
 }
 
+// The settings answer 605, 0, 136, 2000 holds a current-data look-alike at
+// its bytes 6 to 13. Cut in two deliveries after it, the answer is shown
+// whole, and with the poll stopped no reading shows at all.
+TEST_F(ToolTest, ASettingsAnswerWithFrameLikeValuesInTwoPiecesIsShownWhole) {
+  Start();
+  ArriveActive();
+  ASSERT_TRUE(WaitFor([&] { return !tool->Text(Edit13).empty(); }));
+  tool->Click(Button8);  // Timer OFF: from here on every reading would be made up
+  Sleep(500);            // the last poll's answer
+  const std::vector<std::string> readings{tool->Text(Edit13), tool->Text(Edit2), tool->Text(Panel4)};
+  SimulatorCommand("cut 14");
+  tool->SetText(MaskEdit4, "605");
+  tool->SetText(MaskEdit3, "0");
+  tool->SetText(MaskEdit2, "136");
+  tool->SetText(MaskEdit1, "2000");
+  tool->SetText(Label12, "");
+  const std::size_t mark = ReceivedFrames().size();
+  tool->Click(Button6);
+  EXPECT_TRUE(WaitFor([&] { return Received(mark, sim::WriteSettingsCommand(605, 0, 136, 2000)); }));
+  EXPECT_TRUE(WaitFor([&] { return tool->Text(Label12).starts_with(" 93 1 "); })) << tool->Text(Label12);
+  // The whole answer's dump, the look-alike's bytes 6 to 13 inside it.
+  EXPECT_NE(tool->Text(Label12).find(" 93 2 0 0 136 0 208 7 "), std::string::npos)
+      << tool->Text(Label12);
+  EXPECT_EQ(tool->Text(MaskEdit4), "605 ");
+  EXPECT_EQ(tool->Text(MaskEdit2), "136 ");
+  EXPECT_EQ((std::vector<std::string>{tool->Text(Edit13), tool->Text(Edit2), tool->Text(Panel4)}), readings);
+  SimulatorCommand("cut 0");
+  tool->Click(Button2);  // back to the defaults for the tests after this one
+  EXPECT_TRUE(WaitFor([&] { return tool->Text(MaskEdit4) == "2000"; }));
+}
+
 // Last: the simulator is gone afterwards.
 TEST_F(ToolTest, ThePortClosesWhenThePtysFarEndGoesAway) {
   Start();
