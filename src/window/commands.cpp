@@ -1,4 +1,5 @@
-// The sending side of the sensor link: the send buffers and the operator's commands.
+// The sending side of the sensor link: the operator's commands, the poll's
+// and the arrival's requests filled into the send buffers and written to the port.
 #include <stdexcept>
 #include <string>
 
