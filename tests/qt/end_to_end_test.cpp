@@ -153,7 +153,7 @@ class EndToEndTest : public QObject {
     Click(Control::Button8);  // Timer OFF: from here on every reading would be made up
     QTest::qWait(300);        // the last poll's answer
     const QStringList readings{Text(Control::Edit13), Text(Control::Edit2), Text(Control::Panel4)};
-    const auto chart = static_cast<Chart*>(Widget(Control::Chart1))->points();
+    const std::vector<int> chart = ChartReadings();
     sim_->Command("cut 14");
     Type(Control::MaskEdit4, "605");
     Type(Control::MaskEdit3, "0");
@@ -168,7 +168,7 @@ class EndToEndTest : public QObject {
     QCOMPARE(Text(Control::MaskEdit2), QStringLiteral("136 "));
     QCOMPARE(Text(Control::MaskEdit1), QStringLiteral("2000"));
     QCOMPARE((QStringList{Text(Control::Edit13), Text(Control::Edit2), Text(Control::Panel4)}), readings);
-    QVERIFY(static_cast<Chart*>(Widget(Control::Chart1))->points() == chart);
+    QCOMPARE(ChartReadings(), chart);
   }
 
   void diagnosticButtonsSwitchTheTimerAndClearTheLog() {
@@ -271,6 +271,12 @@ class EndToEndTest : public QObject {
     if (auto* label = qobject_cast<QLabel*>(widget)) label->clear();
     if (auto* panel = qobject_cast<Panel*>(widget)) panel->setText({});
     if (auto* masked = qobject_cast<MaskedEdit*>(widget)) masked->clear();
+  }
+
+  std::vector<int> ChartReadings() {
+    std::vector<int> readings;
+    for (const Chart::Point& point : static_cast<Chart*>(Widget(Control::Chart1))->points()) readings.push_back(point.y);
+    return readings;
   }
 
   QStringList Log() {
