@@ -48,7 +48,8 @@ class StalledWriterTest : public QObject {
 
   void aStalledSensorGetsNoStaleCommand() {
     rig_->sensor().Command("stall");
-    QTest::qWait(200);  // the way to the sensor is full before the operator acts
+    // The way to the sensor is full before the operator acts.
+    QTRY_VERIFY_WITH_TIMEOUT(rig_->sensor().Stalled(), kTimeoutMs);
     const std::size_t before = rig_->sensor().Frames().size();
     rig_->Click(Control::Button5);  // set zero: too late is worse than never
     // The sensor still talks: what it sends is read while nothing can be written.
