@@ -6,8 +6,8 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 
-# udev reads rules only under its own directory, so the rule goes there
-# whatever the prefix.
+# udev does not look for rules under an arbitrary prefix: the rule goes to
+# udev's own directory whatever the prefix.
 pkg_get_variable(NP72_UDEV_DIR_FOUND udev udevdir)
 if(NOT NP72_UDEV_DIR_FOUND)
   set(NP72_UDEV_DIR_FOUND /lib/udev)
