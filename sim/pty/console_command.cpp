@@ -32,6 +32,8 @@ Command Parse(std::string_view line) {
       space == std::string_view::npos ? std::string_view() : Trimmed(line.substr(space));
   if (argument.empty()) {
     if (word == "vanish") return Vanish{};
+    if (word == "stall") return Stall{};
+    if (word == "resume") return Resume{};
     if (word == "quit") return Quit{};
     return Unknown{};
   }

@@ -10,20 +10,31 @@
 
 namespace np72::sim::console {
 
-struct SetFault { Fault fault; };
-struct SendIdent { std::uint8_t device_id; };
-struct SendGarbage { std::size_t count; };
-struct CutAnswers { std::size_t after; };
+struct SetFault {
+  Fault fault;
+};
+struct SendIdent {
+  std::uint8_t device_id;
+};
+struct SendGarbage {
+  std::size_t count;
+};
+struct CutAnswers {
+  std::size_t after;
+};
 struct Vanish {};
+struct Stall {};
+struct Resume {};
 struct Quit {};
 struct Blank {};
 struct Unknown {};
 
-using Command = std::variant<SetFault, SendIdent, SendGarbage, CutAnswers, Vanish, Quit, Blank, Unknown>;
+using Command = std::variant<SetFault, SendIdent, SendGarbage, CutAnswers, Vanish, Stall, Resume, Quit, Blank, Unknown>;
 
 // "fault none|badsum|split|coalesce|garbage|silent", "ident N" (0 to 255),
 // "garbage N", "cut N" (answers longer than N bytes arrive as their first N
-// bytes, then the rest; 0 ends it), "vanish", "quit"; an empty line is Blank, anything else Unknown.
+// bytes, then the rest; 0 ends it), "vanish", "stall", "resume", "quit"; an
+// empty line is Blank, anything else Unknown.
 Command Parse(std::string_view line);
 
 }  // namespace np72::sim::console

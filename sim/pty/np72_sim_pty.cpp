@@ -5,7 +5,7 @@
 //
 // Prints the slave's path as its first line, then logs the traffic. Takes
 // commands on standard input: fault none|badsum|split|coalesce|garbage|silent,
-// ident N, garbage N, vanish, quit.
+// ident N, garbage N, vanish, stall, resume, quit.
 #include <sys/stat.h>
 #include <unistd.h>
 

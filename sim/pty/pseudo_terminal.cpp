@@ -6,9 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace np72::sim {
 
@@ -59,6 +61,34 @@ void PseudoTerminal::WaitUntilRead(int patience_ms) const {
   while (unread() != 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(kStep);
   }
+}
+
+std::size_t PseudoTerminal::Clog() {
+  const int flags = fcntl(slave_, F_GETFL);
+  fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+  const auto fill = [this] {
+    std::size_t written = 0;
+    // Large pieces first, then single bytes, until not even one byte fits.
+    for (const std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
+      const std::vector<unsigned char> filler(piece, 0xFF);
+      for (;;) {
+        const ssize_t count = write(slave_, filler.data(), filler.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        written += static_cast<std::size_t>(count);
+      }
+    }
+    return written;
+  };
+  // The kernel moves bytes on to the master's own buffer a little later,
+  // which makes room again: fill until a pause frees none.
+  std::size_t total = fill();
+  for (std::size_t more = total; more > 0; total += more) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    more = fill();
+  }
+  fcntl(slave_, F_SETFL, flags);
+  return total;
 }
 
 void PseudoTerminal::CloseMaster() {

@@ -1,6 +1,7 @@
 // A pseudo-terminal whose slave side plays the sensor's serial port.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ class PseudoTerminal {
   const std::string& SlavePath() const { return slave_path_; }
   // Waits until the host has read everything written to it, at most `patience_ms`.
   void WaitUntilRead(int patience_ms) const;
+  // Fills the way from the host to the sensor with filler bytes (which begin
+  // no command) until it takes no more, so that the host's next write finds
+  // no room, as behind a sensor that stopped reading. Returns how many.
+  std::size_t Clog();
   // The host sees a pull-out: every open slave hangs up, and what it has not
   // read yet is lost.
   void CloseMaster();

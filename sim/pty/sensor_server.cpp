@@ -38,7 +38,8 @@ SensorServer::SensorServer(PseudoTerminal& terminal, SensorModel& model, std::FI
 
 int SensorServer::Run(const volatile std::sig_atomic_t& stop) {
   while (!done_ && stop == 0) {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.Master(), POLLIN, 0}};
+    const short master_events = stalled_ ? 0 : POLLIN;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.Master(), master_events, 0}};
     if (poll(watched, 2, kPollMs) < 0) {
       if (errno == EINTR) continue;
       return 1;
@@ -86,6 +87,12 @@ void SensorServer::Obey(std::string_view line) {
           model_.CutAnswersAfter(command.after);
         } else if constexpr (std::is_same_v<C, console::Vanish>) {
           model_.Vanish();
+        } else if constexpr (std::is_same_v<C, console::Stall>) {
+          stalled_ = true;
+          std::fprintf(log_, "stalled %zu\n", terminal_.Clog());
+          std::fflush(log_);
+        } else if constexpr (std::is_same_v<C, console::Resume>) {
+          stalled_ = false;
         } else if constexpr (std::is_same_v<C, console::Quit>) {
           done_ = true;
         } else if constexpr (std::is_same_v<C, console::Unknown>) {

@@ -15,8 +15,9 @@ namespace np72::sim {
 
 class SensorServer {
  public:
-  // Logs to `log` a line "rx <hex>" for every command frame taken and
-  // "tx <hex>" for every delivery written.
+  // Logs to `log` a line "rx <hex>" for every command frame taken,
+  // "tx <hex>" for every delivery written and "stalled <n>" with the filler
+  // bytes of a stall.
   SensorServer(PseudoTerminal& terminal, SensorModel& model, std::FILE* log);
 
   // Serves until "quit", the end of standard input, `stop` turning non-zero,
@@ -35,6 +36,8 @@ class SensorServer {
   std::FILE* log_;
   std::string console_line_;
   bool done_ = false;
+  // The sensor takes no bytes from the host: the master is not read.
+  bool stalled_ = false;
 };
 
 }  // namespace np72::sim

@@ -31,7 +31,9 @@ class SerialDevice {
   // Stops watching and releases the device. A receive event already handed
   // over to the window thread is delivered before Close returns, none after.
   virtual void Close() = 0;
-  // Hands all bytes to the device before returning; failures are not reported.
+  // Sends the bytes in order, or, where the device does not take them within
+  // the write time-out (1 s + 100 ms a byte) of this call, sends nothing more
+  // of them: nothing reaches the device late. Failures are not reported.
   virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
   // Takes up to size pending bytes at once, in arrival order; returns how many.
   virtual std::size_t Read(std::uint8_t* data, std::size_t size) = 0;

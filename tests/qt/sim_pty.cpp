@@ -30,6 +30,8 @@ void SimPty::Pump() {
       slave_ = line;
     } else if (const auto match = kRx.match(line); match.hasMatch()) {
       frames_.push_back({match.captured(1).toUpper().simplified(), clock_.elapsed()});
+    } else if (line.startsWith(QLatin1String("stalled "))) {
+      stalled_ = true;
     }
   }
 }
@@ -43,6 +45,11 @@ int SimPty::Count(const QString& frame) {
   int count = 0;
   for (const Received& received : Frames()) count += received.frame == frame;
   return count;
+}
+
+bool SimPty::Stalled() {
+  Pump();
+  return stalled_;
 }
 
 void SimPty::Command(const QByteArray& line) {

@@ -23,6 +23,8 @@ class SimPty {
   const std::vector<Received>& Frames();
   int Count(const QString& frame);
   void Command(const QByteArray& line);
+  // The simulator has answered a "stall": the way to it is full.
+  bool Stalled();
 
  private:
   void Pump();
@@ -32,4 +34,5 @@ class SimPty {
   QByteArray pending_;
   QString slave_;
   std::vector<Received> frames_;
+  bool stalled_ = false;
 };

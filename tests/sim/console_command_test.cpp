@@ -12,13 +12,15 @@ TEST(ConsoleCommand, ReadsEveryCommandOfTheTool) {
   EXPECT_EQ(std::get<SendGarbage>(Parse("garbage 12")).count, 12u);
   EXPECT_EQ(std::get<CutAnswers>(Parse("cut 14")).after, 14u);
   EXPECT_TRUE(std::holds_alternative<Vanish>(Parse("vanish")));
+  EXPECT_TRUE(std::holds_alternative<Stall>(Parse("stall")));
+  EXPECT_TRUE(std::holds_alternative<Resume>(Parse(" resume")));
   EXPECT_TRUE(std::holds_alternative<Quit>(Parse("quit")));
   EXPECT_TRUE(std::holds_alternative<Blank>(Parse(" ")));
 }
 
 TEST(ConsoleCommand, RejectsWhatItCannotCarryOut) {
   for (const char* line : {"fault", "fault loud", "ident 256", "ident -1", "ident x", "garbage", "cut", "cut -1",
-                           "garbage 3x", "quit now", "vanish 2", "reboot"}) {
+                           "garbage 3x", "quit now", "vanish 2", "stall 1", "reboot"}) {
     EXPECT_TRUE(std::holds_alternative<Unknown>(Parse(line))) << line;
   }
 }

@@ -71,6 +71,25 @@ TEST_F(PtyTool, FaultsAndIdentAreTakenFromStandardInput) {
   EXPECT_EQ(port.Read(5).size(), 5u);
 }
 
+TEST_F(PtyTool, AStalledSensorTakesNothingAndAfterResumeAnswersAgain) {
+  HostPort port(slave_);
+  tool_.Command("stall");
+  std::string stalled;
+  for (auto line = tool_.ReadLine(); line; line = tool_.ReadLine()) {
+    if (line->starts_with("stalled ")) {
+      stalled = line->substr(8);
+      break;
+    }
+  }
+  ASSERT_FALSE(stalled.empty());
+  // The way to the sensor holds kilobytes before it takes no more.
+  EXPECT_GT(std::stoul(stalled), 4096u);
+  tool_.Command("resume");
+  // The filler begins no command: the next poll is answered as ever.
+  PollThrough(port);
+  EXPECT_TRUE(tool_.WaitForLine("rx 5D 02 00 00 00 00 00 5F"));
+}
+
 TEST_F(PtyTool, VanishSendsHalfAnAnswerThenHangsUpAndExits) {
   HostPort port(slave_);
   tool_.Command("vanish");

@@ -75,7 +75,9 @@ QStringList ToolRig::Log() {
   return text.isEmpty() ? QStringList{} : text.split('\n');
 }
 
-void ToolRig::ClearLog() { static_cast<QAbstractButton*>(front_->window().widget(Control::Button11))->click(); }
+void ToolRig::ClearLog() { Click(Control::Button11); }
+
+void ToolRig::Click(Control button) { static_cast<QAbstractButton*>(front_->window().widget(button))->click(); }
 
 int ToolRig::Polls() {
   static const QString poll = QString::fromStdString(sim::HexText(sim::ShortCommand(CmdPollCurrent)));

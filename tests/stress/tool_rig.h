@@ -49,6 +49,7 @@ class ToolRig {
   bool WaitingLook();
   QStringList Log();
   void ClearLog();  // the diagnostics panel's button
+  void Click(Control button);
   // How many polls the simulator has received.
   int Polls();
   const std::vector<std::string>& Dialogs() const { return dialogs_.shown; }
