@@ -30,6 +30,7 @@ MainWindow::MainWindow() {
   setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon(64))));
   setFont(ToQFont(kMainWindow.font));
   setAutoFillBackground(true);
+  FollowButtonFace();
   widgets_[static_cast<std::size_t>(Control::Form1)] = this;
 
   // Parents come before their children and siblings from bottom to top, so
@@ -129,6 +130,26 @@ void MainWindow::KeepOuterSize() {
   if (decoration.isEmpty()) return;
   sized_ = true;
   resize(QSize(kMainWindow.width, kMainWindow.height) - decoration);
+}
+
+// One background for the window, the chart and the panels: the button face,
+// which not every style or desktop theme makes equal to the window colour.
+void MainWindow::FollowButtonFace() {
+  QPalette colours = palette();
+  bool changed = false;
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor face = colours.color(group, QPalette::Button);
+    changed |= colours.color(group, QPalette::Window) != face;
+    colours.setColor(group, QPalette::Window, face);
+  }
+  if (changed) setPalette(colours);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  // A new style or theme brings a new button face; our own change comes back
+  // here once and then finds nothing to do.
+  if (event->type() == QEvent::PaletteChange) FollowButtonFace();
+  QWidget::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

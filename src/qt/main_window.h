@@ -21,6 +21,7 @@ class MainWindow final : public QWidget {
   void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -28,6 +29,7 @@ class MainWindow final : public QWidget {
   QWidget* Create(const ControlRow& row, QWidget* parent);
   void ChainTabOrder();
   void KeepOuterSize();
+  void FollowButtonFace();
 
   std::array<QWidget*, kControlCount> widgets_{};
   std::function<void(Control)> onClick_;

@@ -21,13 +21,13 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-QColor ToQColor(Colour colour, const QWidget& window) {
+QColor ToQColor(Colour colour) {
   switch (colour) {
     case Colour::Red: return QColor(kRedRgb.r, kRedRgb.g, kRedRgb.b);
     case Colour::Green: return QColor(kGreenRgb.r, kGreenRgb.g, kGreenRgb.b);
     case Colour::ButtonFace: break;
   }
-  return window.palette().color(QPalette::Button);
+  return {};
 }
 
 template <class Widget>
@@ -70,7 +70,7 @@ void QtWindowOps::Clear(Control control) {
 }
 
 void QtWindowOps::SetColour(Control control, Colour colour) {
-  As<Panel>(control).setColour(ToQColor(colour, window_));
+  As<Panel>(control).setColour(ToQColor(colour));
 }
 
 void QtWindowOps::SetVisible(Control control, bool visible) {
@@ -78,7 +78,7 @@ void QtWindowOps::SetVisible(Control control, bool visible) {
 }
 
 void QtWindowOps::PaintImage(Control control, Colour brush) {
-  As<Indicator>(control).paintWith(ToQColor(brush, window_));
+  As<Indicator>(control).paintWith(ToQColor(brush));
   brush_ = brush;
 }
 
@@ -100,7 +100,7 @@ void QtWindowOps::ClearSeries(Control series) {
 }
 
 void QtWindowOps::AddPoint(Control series, int x, int y, Colour colour) {
-  As<Chart>(series).addPoint(x, y, ToQColor(colour, window_));
+  As<Chart>(series).addPoint(x, y, ToQColor(colour));
 }
 
 WindowHandle QtWindowOps::Handle() {

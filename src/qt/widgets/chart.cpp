@@ -72,7 +72,7 @@ void Chart::DrawAxes(QPainter& painter, const QRect& area) const {
 
 void Chart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.fillRect(rect(), palette().color(QPalette::Button));  // the window's own background
 
   painter.setFont(titleFont_);
   painter.setPen(Qt::black);

@@ -16,7 +16,7 @@ void Indicator::paintEvent(QPaintEvent*) {
   if (!painted_) return;
   QPainter painter(this);
   painter.setPen(Qt::black);
-  painter.setBrush(brush_);
+  painter.setBrush(brush_.isValid() ? brush_ : palette().color(QPalette::Button));
   // The rectangle from (0, 0) to (10, 10): its outline lies on the outermost pixels.
   painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
 }

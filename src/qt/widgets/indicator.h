@@ -13,7 +13,8 @@ class Indicator final : public QWidget {
   explicit Indicator(QWidget* parent);
 
   QColor brush() const { return brush_; }
-  // Nothing is drawn until the first paint with a brush.
+  // Nothing is drawn until the first paint with a brush; an invalid brush is
+  // the palette's button face.
   void paintWith(const QColor& brush);
 
  protected:

@@ -4,7 +4,7 @@
 
 namespace np72::qt {
 
-Panel::Panel(Bevel bevel, QWidget* parent) : QFrame(parent), colour_(palette().color(QPalette::Button)) {
+Panel::Panel(Bevel bevel, QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | (bevel == Bevel::Lowered ? QFrame::Sunken : QFrame::Raised));
   setLineWidth(1);
 }
@@ -24,7 +24,7 @@ void Panel::setColour(const QColor& colour) {
 void Panel::paintEvent(QPaintEvent* event) {
   {
     QPainter painter(this);
-    painter.fillRect(rect(), colour_);
+    painter.fillRect(rect(), colour_.isValid() ? colour_ : palette().color(QPalette::Button));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
   }
