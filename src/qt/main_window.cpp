@@ -117,17 +117,31 @@ void MainWindow::ChainTabOrder() {
   }
 }
 
+// A window manager adds its frame only after the window is mapped, well
+// after the show event; the window learns of it with the move (or resize)
+// that the reparenting brings.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   KeepOuterSize();
 }
 
-// The table gives the outer frame; where the desktop draws a frame of its
-// own, the client area shrinks by it.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepOuterSize();
+}
+
+// The table gives the outer frame; once the desktop has drawn a frame of its
+// own, the client area shrinks by it. The frame's corner stays where the
+// table puts it.
 void MainWindow::KeepOuterSize() {
-  if (sized_) return;
+  if (sized_ || !isVisible()) return;
   const QSize decoration = frameGeometry().size() - geometry().size();
-  if (decoration.isEmpty()) return;
+  if (decoration.isNull()) return;
   sized_ = true;
   resize(QSize(kMainWindow.width, kMainWindow.height) - decoration);
 }
