@@ -14,6 +14,7 @@
 
 #include "qt/app_icon.h"
 #include "qt/fonts.h"
+#include "qt/widgets/accessible.h"
 #include "qt/widgets/chart.h"
 #include "qt/widgets/indicator.h"
 #include "qt/widgets/masked_edit.h"
@@ -23,6 +24,7 @@
 namespace np72::qt {
 
 MainWindow::MainWindow() {
+  InstallAccessibility();
   setObjectName(ControlName(Control::Form1));
   setWindowTitle(QString::fromUtf8(kMainWindow.title));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -19,6 +19,16 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The indicator's colour as assistive technology reads it.
+QString ColourInWords(Colour colour) {
+  switch (colour) {
+    case Colour::Red: return QStringLiteral("красный");
+    case Colour::Green: return QStringLiteral("зелёный");
+    case Colour::ButtonFace: break;
+  }
+  return QStringLiteral("погашен");
+}
+
 }  // namespace
 
 QColor ToQColor(Colour colour) {
@@ -78,7 +88,7 @@ void QtWindowOps::SetVisible(Control control, bool visible) {
 }
 
 void QtWindowOps::PaintImage(Control control, Colour brush) {
-  As<Indicator>(control).paintWith(ToQColor(brush));
+  As<Indicator>(control).paintWith(ToQColor(brush), ColourInWords(brush));
   brush_ = brush;
 }
 

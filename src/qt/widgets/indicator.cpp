@@ -1,15 +1,20 @@
 #include "qt/widgets/indicator.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace np72::qt {
 
 Indicator::Indicator(QWidget* parent) : QWidget(parent) {}
 
-void Indicator::paintWith(const QColor& brush) {
+void Indicator::paintWith(const QColor& brush, const QString& state) {
   brush_ = brush;
   painted_ = true;
   update();
+  if (state == state_) return;
+  state_ = state;
+  QAccessibleEvent event(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void Indicator::paintEvent(QPaintEvent*) {

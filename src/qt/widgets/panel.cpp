@@ -1,5 +1,6 @@
 #include "qt/widgets/panel.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace np72::qt {
@@ -13,6 +14,9 @@ void Panel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   update();
+  // A panel that holds no controls is read as its text.
+  QAccessibleEvent event(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void Panel::setColour(const QColor& colour) {
