@@ -93,24 +93,19 @@ class AccessibilityTest : public QObject {
           QVERIFY2(object.value("actions").toArray().contains(QStringLiteral("Press")), qPrintable(name));
           break;
         case ControlKind::ReadOnlyEdit:
-        case ControlKind::MaskedField:
-          QCOMPARE(object.value("text").toString(), TextOf(widget));
-          break;
+        case ControlKind::MaskedField: QCOMPARE(object.value("text").toString(), TextOf(widget)); break;
         case ControlKind::Image:
           QVERIFY(!read.isEmpty());
           QCOMPARE(read, IndicatorWords(static_cast<Indicator*>(widget)->brush()));
           break;
-        case ControlKind::Chart:
-          QCOMPARE(read, QString::fromUtf8(kChart1.title));
-          break;
+        case ControlKind::Chart: QCOMPARE(read, QString::fromUtf8(kChart1.title)); break;
         case ControlKind::Panel:
           // A panel that holds controls is a pane without text of its own.
           if (widget->findChild<QWidget*>() != nullptr) break;
           QVERIFY2(!TextOf(widget).isEmpty(), qPrintable(name));
           QCOMPARE(read, TextOf(widget));
           break;
-        default:
-          QCOMPARE(read, TextOf(widget));
+        default: QCOMPARE(read, TextOf(widget));
       }
       ++checked;
     }

@@ -17,7 +17,8 @@ namespace {
 class PanelAccessible final : public QAccessibleWidget {
  public:
   explicit PanelAccessible(Panel* panel)
-      : QAccessibleWidget(panel, panel->findChild<QWidget*>() == nullptr ? QAccessible::StaticText : QAccessible::Pane) {}
+      : QAccessibleWidget(panel,
+                          panel->findChild<QWidget*>() == nullptr ? QAccessible::StaticText : QAccessible::Pane) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && role() == QAccessible::StaticText) return static_cast<Panel*>(widget())->text();
     return QAccessibleWidget::text(t);

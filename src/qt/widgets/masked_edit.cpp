@@ -167,21 +167,17 @@ void MaskedEdit::paintEvent(QPaintEvent*) {
   frame.state |= QStyle::State_Sunken;
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 
-  const QRect area = TextRect();
-  const QString shown = displayText();
-  const QFontMetrics metrics = fontMetrics();
-  const auto x_of = [&](int position) { return area.left() + metrics.horizontalAdvance(shown.left(position)); };
-  const int top = area.top() + (area.height() - metrics.height()) / 2;
-
   if (hasSelectedText()) {
-    const int first = std::min(anchor_, field_.Caret());
-    const int last = std::max(anchor_, field_.Caret());
-    painter.fillRect(QRect(x_of(first), top, x_of(last) - x_of(first), metrics.height()),
+    painter.fillRect(characterRect(selectionStart()).united(characterRect(selectionEnd() - 1)),
                      palette().brush(QPalette::Highlight));
   }
+  const QRect first = characterRect(0);
   painter.setPen(palette().color(QPalette::Text));
-  painter.drawText(QPoint(area.left(), top + metrics.ascent()), shown);
-  if (hasFocus()) painter.fillRect(QRect(x_of(field_.Caret()), top, 1, metrics.height()), palette().color(QPalette::Text));
+  painter.drawText(QPoint(first.left(), first.top() + fontMetrics().ascent()), displayText());
+  if (hasFocus()) {
+    const QRect caret = characterRect(field_.Caret());
+    painter.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()), palette().color(QPalette::Text));
+  }
 }
 
 }  // namespace np72::qt
