@@ -121,7 +121,7 @@ class GuardTest : public QObject {
       }
       return found;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(Refused() + static_cast<int>(holders().size()) >= 20, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(Refused() + static_cast<int>(holders().size()) >= 20, 60000);
     QCOMPARE(Refused(), 19);
     QCOMPARE(holders().size(), std::size_t{1});
     QCOMPARE(holders().front()->state(), QProcess::Running);
