@@ -47,6 +47,7 @@ MainWindow::MainWindow() {
     widgets_[static_cast<std::size_t>(row.id)] = w;
   }
   ChainTabOrder();
+  NameFieldsByTheirLabels();
 
   move(kMainWindow.left, kMainWindow.top);
   resize(kMainWindow.width, kMainWindow.height);
@@ -122,6 +123,23 @@ void MainWindow::ChainTabOrder() {
 // A window manager adds its frame only after the window is mapped, well
 // after the show event; the window learns of it with the move (or resize)
 // that the reparenting brings.
+// Each label stands to the left of the field on its row: it becomes the
+// field's buddy, which assistive technology reads as the field's name.
+void MainWindow::NameFieldsByTheirLabels() {
+  for (const ControlRow& field : ControlTable()) {
+    if (field.kind != ControlKind::ReadOnlyEdit && field.kind != ControlKind::MaskedField) continue;
+    const ControlRow* caption = nullptr;
+    for (const ControlRow& label : ControlTable()) {
+      const bool onTheRow = label.top < field.top + field.height && field.top < label.top + label.height;
+      if (label.kind == ControlKind::Label && label.parent == field.parent && onTheRow && label.left < field.left &&
+          (caption == nullptr || label.left > caption->left)) {
+        caption = &label;
+      }
+    }
+    if (caption != nullptr) static_cast<QLabel*>(widget(caption->id))->setBuddy(widget(field.id));
+  }
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   KeepOuterSize();

@@ -30,6 +30,7 @@ class MainWindow final : public QWidget {
  private:
   QWidget* Create(const ControlRow& row, QWidget* parent);
   void ChainTabOrder();
+  void NameFieldsByTheirLabels();
   void KeepOuterSize();
   void FollowButtonFace();
 

@@ -32,6 +32,21 @@ QString IndicatorWords(const QColor& brush) {
   return brush.isValid() ? QString() : QStringLiteral("погашен");
 }
 
+// A field is named by the label on its row, else by its group box.
+QString FieldName(Control field) {
+  switch (field) {
+    case Control::Edit12: return QStringLiteral("U нуля, мв");
+    case Control::Edit11: return QStringLiteral("U давления, мв");
+    case Control::MaskEdit4: return QStringLiteral("Давление");
+    case Control::MaskEdit3: return QStringLiteral("Порог1");
+    case Control::MaskEdit2: return QStringLiteral("Порог2");
+    case Control::MaskEdit1: return QStringLiteral("Порог3");
+    case Control::Edit13: return QStringLiteral("Текущие данные");
+    case Control::Edit2: return QStringLiteral("Давление, кПа");
+    default: return {};
+  }
+}
+
 QJsonArray ScreenExtents(const QWidget* widget) {
   const QPoint corner = widget->mapToGlobal(QPoint(0, 0));
   return {corner.x(), corner.y(), widget->width(), widget->height()};
@@ -93,7 +108,10 @@ class AccessibilityTest : public QObject {
           QVERIFY2(object.value("actions").toArray().contains(QStringLiteral("Press")), qPrintable(name));
           break;
         case ControlKind::ReadOnlyEdit:
-        case ControlKind::MaskedField: QCOMPARE(object.value("text").toString(), TextOf(widget)); break;
+        case ControlKind::MaskedField:
+          QCOMPARE(object.value("text").toString(), TextOf(widget));
+          QCOMPARE(read, FieldName(row.id));
+          break;
         case ControlKind::Image:
           QVERIFY(!read.isEmpty());
           QCOMPARE(read, IndicatorWords(static_cast<Indicator*>(widget)->brush()));
