@@ -120,9 +120,6 @@ void MainWindow::ChainTabOrder() {
   }
 }
 
-// A window manager adds its frame only after the window is mapped, well
-// after the show event; the window learns of it with the move (or resize)
-// that the reparenting brings.
 // Each label stands to the left of the field on its row: it becomes the
 // field's buddy, which assistive technology reads as the field's name.
 void MainWindow::NameFieldsByTheirLabels() {
@@ -140,6 +137,9 @@ void MainWindow::NameFieldsByTheirLabels() {
   }
 }
 
+// A window manager adds its frame only after the window is mapped, well
+// after the show event; the window learns of it with the move (or resize)
+// that the reparenting brings.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   KeepOuterSize();
