@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps imagemagick fonts-wine fonts-liberation2
   udev dpkg-dev lintian man-db
+  openbox x11-utils dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

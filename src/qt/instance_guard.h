@@ -1,15 +1,29 @@
 // The "Kestrion" guard: an abstract-namespace Unix socket bound under a name
-// of the user's own, held until the process ends.
+// of the user's desktop, held until the process ends.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/instance_guard.h"
 
 namespace np72::qt {
 
-// "Kestrion.<uid>": one instance for each user.
-std::string GuardName(const char* base);
+// The desktop that a window goes to, from the session's Wayland socket name
+// and X display name: the Wayland socket where there is one (an X client of
+// a Wayland session reaches the same compositor through XWayland), else the
+// X display without its screen number and without the "unix" host, which
+// all name the same server. Empty without either.
+std::string DesktopOf(std::string_view wayland_display, std::string_view x_display);
+
+// The desktop of this process's windows; empty where Qt draws on no display
+// (offscreen, a framebuffer).
+std::string CurrentDesktop();
+
+// "<base>.<uid>.<desktop>": one instance on each desktop, however the tool
+// was started there (a launcher's environment may lack the login session's
+// variables, never the display); "<base>.<uid>" without a desktop.
+std::string GuardName(const char* base, const std::string& desktop = {});
 
 class SocketInstanceGuard final : public InstanceGuard {
  public:

@@ -14,6 +14,7 @@
 
 #include "qt/app_icon.h"
 #include "qt/fonts.h"
+#include "qt/widgets/accessible.h"
 #include "qt/widgets/chart.h"
 #include "qt/widgets/indicator.h"
 #include "qt/widgets/masked_edit.h"
@@ -23,6 +24,7 @@
 namespace np72::qt {
 
 MainWindow::MainWindow() {
+  InstallAccessibility();
   setObjectName(ControlName(Control::Form1));
   setWindowTitle(QString::fromUtf8(kMainWindow.title));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -30,6 +32,7 @@ MainWindow::MainWindow() {
   setWindowIcon(QIcon(QPixmap::fromImage(DrawAppIcon(64))));
   setFont(ToQFont(kMainWindow.font));
   setAutoFillBackground(true);
+  FollowButtonFace();
   widgets_[static_cast<std::size_t>(Control::Form1)] = this;
 
   // Parents come before their children and siblings from bottom to top, so
@@ -44,6 +47,7 @@ MainWindow::MainWindow() {
     widgets_[static_cast<std::size_t>(row.id)] = w;
   }
   ChainTabOrder();
+  NameFieldsByTheirLabels();
 
   move(kMainWindow.left, kMainWindow.top);
   resize(kMainWindow.width, kMainWindow.height);
@@ -116,19 +120,70 @@ void MainWindow::ChainTabOrder() {
   }
 }
 
+// Each label stands to the left of the field on its row: it becomes the
+// field's buddy, which assistive technology reads as the field's name.
+void MainWindow::NameFieldsByTheirLabels() {
+  for (const ControlRow& field : ControlTable()) {
+    if (field.kind != ControlKind::ReadOnlyEdit && field.kind != ControlKind::MaskedField) continue;
+    const ControlRow* caption = nullptr;
+    for (const ControlRow& label : ControlTable()) {
+      const bool onTheRow = label.top < field.top + field.height && field.top < label.top + label.height;
+      if (label.kind == ControlKind::Label && label.parent == field.parent && onTheRow && label.left < field.left &&
+          (caption == nullptr || label.left > caption->left)) {
+        caption = &label;
+      }
+    }
+    if (caption != nullptr) static_cast<QLabel*>(widget(caption->id))->setBuddy(widget(field.id));
+  }
+}
+
+// A window manager adds its frame only after the window is mapped, well
+// after the show event; the window learns of it with the move (or resize)
+// that the reparenting brings.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   KeepOuterSize();
 }
 
-// The table gives the outer frame; where the desktop draws a frame of its
-// own, the client area shrinks by it.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepOuterSize();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepOuterSize();
+}
+
+// The table gives the outer frame; once the desktop has drawn a frame of its
+// own, the client area shrinks by it. The frame's corner stays where the
+// table puts it.
 void MainWindow::KeepOuterSize() {
-  if (sized_) return;
+  if (sized_ || !isVisible()) return;
   const QSize decoration = frameGeometry().size() - geometry().size();
-  if (decoration.isEmpty()) return;
+  if (decoration.isNull()) return;
   sized_ = true;
   resize(QSize(kMainWindow.width, kMainWindow.height) - decoration);
+}
+
+// One background for the window, the chart and the panels: the button face,
+// which not every style or desktop theme makes equal to the window colour.
+void MainWindow::FollowButtonFace() {
+  QPalette colours = palette();
+  bool changed = false;
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor face = colours.color(group, QPalette::Button);
+    changed |= colours.color(group, QPalette::Window) != face;
+    colours.setColor(group, QPalette::Window, face);
+  }
+  if (changed) setPalette(colours);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  // A new style or theme brings a new button face; our own change comes back
+  // here once and then finds nothing to do.
+  if (event->type() == QEvent::PaletteChange) FollowButtonFace();
+  QWidget::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -21,13 +21,18 @@ class MainWindow final : public QWidget {
   void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* Create(const ControlRow& row, QWidget* parent);
   void ChainTabOrder();
+  void NameFieldsByTheirLabels();
   void KeepOuterSize();
+  void FollowButtonFace();
 
   std::array<QWidget*, kControlCount> widgets_{};
   std::function<void(Control)> onClick_;

@@ -19,15 +19,25 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The indicator's colour as assistive technology reads it.
+QString ColourInWords(Colour colour) {
+  switch (colour) {
+    case Colour::Red: return QStringLiteral("красный");
+    case Colour::Green: return QStringLiteral("зелёный");
+    case Colour::ButtonFace: break;
+  }
+  return QStringLiteral("погашен");
+}
+
 }  // namespace
 
-QColor ToQColor(Colour colour, const QWidget& window) {
+QColor ToQColor(Colour colour) {
   switch (colour) {
     case Colour::Red: return QColor(kRedRgb.r, kRedRgb.g, kRedRgb.b);
     case Colour::Green: return QColor(kGreenRgb.r, kGreenRgb.g, kGreenRgb.b);
     case Colour::ButtonFace: break;
   }
-  return window.palette().color(QPalette::Button);
+  return {};
 }
 
 template <class Widget>
@@ -70,7 +80,7 @@ void QtWindowOps::Clear(Control control) {
 }
 
 void QtWindowOps::SetColour(Control control, Colour colour) {
-  As<Panel>(control).setColour(ToQColor(colour, window_));
+  As<Panel>(control).setColour(ToQColor(colour));
 }
 
 void QtWindowOps::SetVisible(Control control, bool visible) {
@@ -78,7 +88,7 @@ void QtWindowOps::SetVisible(Control control, bool visible) {
 }
 
 void QtWindowOps::PaintImage(Control control, Colour brush) {
-  As<Indicator>(control).paintWith(ToQColor(brush, window_));
+  As<Indicator>(control).paintWith(ToQColor(brush), ColourInWords(brush));
   brush_ = brush;
 }
 
@@ -100,7 +110,7 @@ void QtWindowOps::ClearSeries(Control series) {
 }
 
 void QtWindowOps::AddPoint(Control series, int x, int y, Colour colour) {
-  As<Chart>(series).addPoint(x, y, ToQColor(colour, window_));
+  As<Chart>(series).addPoint(x, y, ToQColor(colour));
 }
 
 WindowHandle QtWindowOps::Handle() {

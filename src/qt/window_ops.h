@@ -8,7 +8,9 @@
 
 namespace np72::qt {
 
-QColor ToQColor(Colour colour, const QWidget& window);
+// The button face is an invalid QColor: the widgets paint it from the palette
+// as it is when they paint, so a change of style or theme reaches them.
+QColor ToQColor(Colour colour);
 
 class QtWindowOps final : public WindowOps {
  public:

@@ -1,6 +1,8 @@
 // The operator's editing of a masked field, key by key.
+#include <QAccessible>
 #include <QtTest>
 
+#include "qt/widgets/accessible.h"
 #include "qt/widgets/masked_edit.h"
 
 using np72::qt::MaskedEdit;
@@ -55,6 +57,52 @@ class MaskedEditTest : public QObject {
     QCOMPARE(edit.cursorPosition(), 4);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QCOMPARE(edit.text(), QStringLiteral("200 "));
+  }
+
+  // What a screen reader is given: the value as read back, the caret and
+  // the selection, and where each position is drawn.
+  void assistiveTechnologyReadsAndMovesWhatTheOperatorSees() {
+    np72::qt::InstallAccessibility();  // as the main window does
+    MaskedEdit edit(nullptr);
+    edit.resize(44, 24);
+    edit.setText("100");
+    edit.show();
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(&edit);
+    QVERIFY(field != nullptr);
+    QCOMPARE(field->role(), QAccessible::EditableText);
+    QVERIFY(field->state().editable);
+    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("100 "));
+    QAccessibleTextInterface* text = field->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), 4);
+    QCOMPARE(text->text(0, 4), QStringLiteral("100 "));
+
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(text->cursorPosition(), 2);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 2));
+
+    // A selection made by the reader is the field's; typing replaces it.
+    text->setSelection(0, 1, 3);
+    QVERIFY(edit.hasSelectedText());
+    QCOMPARE(std::pair(edit.selectionStart(), edit.selectionEnd()), std::pair(1, 3));
+    QTest::keyClicks(&edit, "7");
+    QCOMPARE(edit.text(), QStringLiteral("17  "));
+    text->setCursorPosition(0);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(edit.cursorPosition(), 0);
+
+    // Each position is found again at the middle of where it is drawn.
+    for (int position = 0; position < 4; ++position) {
+      const QRect drawn = text->characterRect(position);
+      QVERIFY(drawn.width() > 0);
+      QCOMPARE(text->offsetAtPoint(drawn.center()), position);
+    }
+    QCOMPARE(text->offsetAtPoint(edit.mapToGlobal(QPoint(-5, 12))), -1);
   }
 };
 

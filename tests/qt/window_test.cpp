@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include "control_text.h"
@@ -44,6 +46,23 @@ bool KindMatches(ControlKind kind, const QWidget* widget) {
 QColor PixelAt(QWidget* widget, QPoint at) {
   return widget->grab().toImage().pixelColor(at);
 }
+
+// The active look with every colour at the button face; then, in window
+// coordinates, a clear spot of each surface that shows the background.
+void ShowButtonFaceEverywhere(QtWindowOps& ops) {
+  ops.SetVisible(Control::Panel2, true);
+  ops.SetVisible(Control::GroupBox4, true);
+  ops.SetColour(Control::FlagPorog1, Colour::Red);
+  ops.SetColour(Control::FlagPorog1, Colour::ButtonFace);
+  ops.PaintImage(Control::Image1, Colour::ButtonFace);
+}
+
+// (Group boxes are left out: Fusion shades their inside a little, from the
+// same colour.)
+const std::pair<const char*, QPoint> kBackgroundSpots[] = {
+    {"window", {300, 30}},     {"Panel2", {11, 74}},   {"Chart1", {427, 82}},
+    {"FlagPorog1", {24, 172}}, {"Panel3", {446, 32}}, {"Image1", {32, 49}},
+};
 
 }  // namespace
 
@@ -163,6 +182,42 @@ class WindowTest : public QObject {
     QCOMPARE(PixelAt(panel, {0, 0}).red() < 255 || PixelAt(panel, {0, 0}).green() > 0, true);  // the bevel
     ops_->SetColour(Control::FlagPorog3, Colour::ButtonFace);
     QCOMPARE(PixelAt(panel, {3, 3}), window_->palette().color(QPalette::Button));
+  }
+
+  void oneBackgroundColourInEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+  }
+  void oneBackgroundColourInEveryStyle() {
+    QFETCH(QString, style);
+    const QString styleBefore = QApplication::style()->name();
+    const QPalette paletteBefore = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+      QApplication::setStyle(styleBefore);
+      QApplication::setPalette(paletteBefore);
+    });
+    // A desktop theme may give windows and buttons colours of their own.
+    QApplication::setStyle(style);
+    QPalette theme = QApplication::palette();
+    theme.setColor(QPalette::Window, QColor(90, 100, 110));
+    const QColor buttonFace(200, 190, 180);
+    theme.setColor(QPalette::Button, buttonFace);
+    QApplication::setPalette(theme);
+    QCoreApplication::processEvents();  // Qt hands the new palette on through posted events
+
+    // The window made before the change follows it, and one made after starts so.
+    MainWindow fresh;
+    QtWindowOps freshOps(fresh);
+    for (auto [window, ops] : {std::pair{window_.get(), ops_.get()}, std::pair{&fresh, &freshOps}}) {
+      ShowButtonFaceEverywhere(*ops);
+      const QImage picture = window->grab().toImage();
+      for (const auto& [surface, spot] : kBackgroundSpots) {
+        QVERIFY2(picture.pixelColor(spot) == buttonFace,
+                 qPrintable(QString("%1 at %2,%3: %4").arg(surface).arg(spot.x()).arg(spot.y())
+                                .arg(picture.pixelColor(spot).name())));
+      }
+    }
   }
 
   void indicatorHasBlackOutlineAndKeepsItsBrush() {

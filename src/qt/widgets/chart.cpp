@@ -72,7 +72,7 @@ void Chart::DrawAxes(QPainter& painter, const QRect& area) const {
 
 void Chart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.fillRect(rect(), palette().color(QPalette::Button));  // the window's own background
 
   painter.setFont(titleFont_);
   painter.setPen(Qt::black);
@@ -86,7 +86,8 @@ void Chart::paintEvent(QPaintEvent*) {
   painter.setClipRect(area.adjusted(0, 0, 1, 1));
   painter.setRenderHint(QPainter::Antialiasing);
   for (std::size_t i = 1; i < points_.size(); ++i) {
-    painter.setPen(QPen(points_[i].colour, 1));
+    const QColor& colour = points_[i].colour;
+    painter.setPen(QPen(colour.isValid() ? colour : palette().color(QPalette::Button), 1));
     painter.drawLine(Map(area, points_[i - 1].x, points_[i - 1].y), Map(area, points_[i].x, points_[i].y));
   }
 }

@@ -22,7 +22,8 @@ class Chart final : public QWidget {
 
   const ChartSetup& setup() const { return setup_; }
   const std::vector<Point>& points() const { return points_; }
-  // Both only store and schedule one repaint: a reading adds 200 points.
+  // Both only store and schedule one repaint: a reading adds 200 points. An
+  // invalid colour is the palette's button face.
   void clearPoints();
   void addPoint(int x, int y, const QColor& colour);
 

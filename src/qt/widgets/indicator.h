@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 
 namespace np72::qt {
@@ -13,14 +14,18 @@ class Indicator final : public QWidget {
   explicit Indicator(QWidget* parent);
 
   QColor brush() const { return brush_; }
-  // Nothing is drawn until the first paint with a brush.
-  void paintWith(const QColor& brush);
+  // The colour in words, for assistive technology; empty before the first paint.
+  QString state() const { return state_; }
+  // Nothing is drawn until the first paint with a brush; an invalid brush is
+  // the palette's button face.
+  void paintWith(const QColor& brush, const QString& state);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QColor brush_;
+  QString state_;
   bool painted_ = false;
 };
 

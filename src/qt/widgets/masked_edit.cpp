@@ -1,5 +1,6 @@
 #include "qt/widgets/masked_edit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,15 +32,41 @@ QString MaskedEdit::displayText() const {
 }
 
 void MaskedEdit::setText(const QString& text) {
+  const QString before = this->text();
+  const int caret = field_.Caret();
   field_.Place(text.toStdString());
   anchor_ = field_.Caret();
-  update();
+  Changed(before, caret);
 }
 
 void MaskedEdit::clear() {
+  const QString before = text();
+  const int caret = field_.Caret();
   field_.Clear();
   anchor_ = field_.Caret();
+  Changed(before, caret);
+}
+
+void MaskedEdit::setSelection(int anchor, int caret) {
+  const QString before = text();
+  const int caretBefore = field_.Caret();
+  field_.SetCaret(anchor);
+  anchor_ = field_.Caret();
+  field_.SetCaret(caret);
+  Changed(before, caretBefore);
+}
+
+void MaskedEdit::Changed(const QString& textBefore, int caretBefore) {
   update();
+  if (!QAccessible::isActive()) return;
+  if (const QString after = text(); after != textBefore) {
+    QAccessibleTextUpdateEvent event(this, 0, textBefore, after);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (field_.Caret() != caretBefore) {
+    QAccessibleTextCursorEvent event(this, field_.Caret());
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void MaskedEdit::MoveCaret(int position, bool extend) {
@@ -57,6 +84,7 @@ bool MaskedEdit::EraseSelection() {
 void MaskedEdit::keyPressEvent(QKeyEvent* event) {
   const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
   const int caret = field_.Caret();
+  const QString before = text();
   if (event == QKeySequence::SelectAll) {
     anchor_ = 0;
     field_.SetCaret(MaskedField::kPositions);
@@ -82,21 +110,35 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  update();
+  Changed(before, caret);
 }
 
-void MaskedEdit::mousePressEvent(QMouseEvent* event) {
+int MaskedEdit::positionAt(int x) const {
   const QString shown = displayText();
-  const int x = event->position().toPoint().x() - TextRect().left();
+  const int offset = x - TextRect().left();
   int position = 0;
   while (position < shown.size() &&
          fontMetrics().horizontalAdvance(shown.left(position)) + fontMetrics().horizontalAdvance(shown[position]) / 2 <
-             x) {
+             offset) {
     ++position;
   }
-  MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier));
+  return position;
+}
+
+QRect MaskedEdit::characterRect(int position) const {
+  const QString shown = displayText();
+  const QRect area = TextRect();
+  const QFontMetrics metrics = fontMetrics();
+  const int top = area.top() + (area.height() - metrics.height()) / 2;
+  const int width = position >= 0 && position < shown.size() ? metrics.horizontalAdvance(shown[position]) : 0;
+  return QRect(area.left() + metrics.horizontalAdvance(shown.left(position)), top, width, metrics.height());
+}
+
+void MaskedEdit::mousePressEvent(QMouseEvent* event) {
+  const int caret = field_.Caret();
+  MoveCaret(positionAt(event->position().toPoint().x()), event->modifiers().testFlag(Qt::ShiftModifier));
   setFocus(Qt::MouseFocusReason);
-  update();
+  Changed(text(), caret);
 }
 
 void MaskedEdit::focusInEvent(QFocusEvent* event) {
@@ -125,21 +167,17 @@ void MaskedEdit::paintEvent(QPaintEvent*) {
   frame.state |= QStyle::State_Sunken;
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 
-  const QRect area = TextRect();
-  const QString shown = displayText();
-  const QFontMetrics metrics = fontMetrics();
-  const auto x_of = [&](int position) { return area.left() + metrics.horizontalAdvance(shown.left(position)); };
-  const int top = area.top() + (area.height() - metrics.height()) / 2;
-
   if (hasSelectedText()) {
-    const int first = std::min(anchor_, field_.Caret());
-    const int last = std::max(anchor_, field_.Caret());
-    painter.fillRect(QRect(x_of(first), top, x_of(last) - x_of(first), metrics.height()),
+    painter.fillRect(characterRect(selectionStart()).united(characterRect(selectionEnd() - 1)),
                      palette().brush(QPalette::Highlight));
   }
+  const QRect first = characterRect(0);
   painter.setPen(palette().color(QPalette::Text));
-  painter.drawText(QPoint(area.left(), top + metrics.ascent()), shown);
-  if (hasFocus()) painter.fillRect(QRect(x_of(field_.Caret()), top, 1, metrics.height()), palette().color(QPalette::Text));
+  painter.drawText(QPoint(first.left(), first.top() + fontMetrics().ascent()), displayText());
+  if (hasFocus()) {
+    const QRect caret = characterRect(field_.Caret());
+    painter.fillRect(QRect(caret.left(), caret.top(), 1, caret.height()), palette().color(QPalette::Text));
+  }
 }
 
 }  // namespace np72::qt

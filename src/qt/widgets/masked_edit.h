@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 
 #include "window/masked_field.h"
 
@@ -23,6 +24,14 @@ class MaskedEdit final : public QWidget {
   void clear();
   int cursorPosition() const { return field_.Caret(); }
   bool hasSelectedText() const { return anchor_ != field_.Caret(); }
+  int selectionStart() const { return std::min(anchor_, field_.Caret()); }
+  int selectionEnd() const { return std::max(anchor_, field_.Caret()); }
+  // From `anchor` to the caret at `caret`; equal, no selection.
+  void setSelection(int anchor, int caret);
+  // Where the character at `position` is drawn, and the position nearest to
+  // `x`, in the field's own coordinates.
+  QRect characterRect(int position) const;
+  int positionAt(int x) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +41,8 @@ class MaskedEdit final : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Repaints and tells assistive technology of a new text or caret.
+  void Changed(const QString& textBefore, int caretBefore);
   void MoveCaret(int position, bool extend);
   // Empties the selection; false when nothing was selected.
   bool EraseSelection();

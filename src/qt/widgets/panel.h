@@ -1,5 +1,6 @@
 // A panel: a one-pixel bevel, a background colour of its own and one line of
-// centred text; it may hold other controls.
+// centred text; it may hold other controls. Until a colour is set, and after
+// an invalid one, it shows the palette's button face, whatever the style.
 #pragma once
 
 #include <QColor>
@@ -26,7 +27,7 @@ class Panel final : public QFrame {
 
  private:
   QString text_;
-  QColor colour_;
+  QColor colour_;  // invalid: the button face
 };
 
 }  // namespace np72::qt
