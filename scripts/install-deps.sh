@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libudev-dev libgl-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps imagemagick fonts-wine fonts-liberation2
+  umockdev libumockdev0 gir1.2-umockdev-1.0 python3-gi
 )
 
 missing=()
