@@ -10,8 +10,12 @@ constexpr std::string_view kMarker = "NP72";
 constexpr std::string_view kUsbDeviceInterfaceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 constexpr std::string_view kNamePrefix = "\\\\?\\";
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Lower(x) == Lower(y); });
@@ -34,7 +38,9 @@ bool IsSensor(const UsbDevice& device) {
          device.serial.find(kMarker) != std::string::npos;
 }
 
-bool NamesSensor(std::string_view interface_name) { return IsSensor(UsbDeviceOf(interface_name)); }
+bool NamesSensor(std::string_view interface_name) {
+  return IsSensor(UsbDeviceOf(interface_name));
+}
 
 UsbDevice UsbDeviceOf(std::string_view interface_name) {
   // USB\VID_vvvv&PID_pppp\serial
@@ -86,6 +92,8 @@ std::string PortNameFromFriendlyName(std::string_view friendly_name) {
   return std::string(port.substr(0, port.find(')')));
 }
 
-bool SameDeviceInstance(std::string_view a, std::string_view b) { return EqualIgnoringCase(a, b); }
+bool SameDeviceInstance(std::string_view a, std::string_view b) {
+  return EqualIgnoringCase(a, b);
+}
 
 }  // namespace np72
