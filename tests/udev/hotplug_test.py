@@ -42,6 +42,10 @@ RED = (255, 0, 0)
 GREEN = (0, 128, 0)
 POLL_PERIOD = 0.5
 PATIENCE = 5.0
+# From the tool's start to its window and first port, on a loaded machine.
+START_PATIENCE = 20.0
+# Every box the tool shows also goes to its stderr under this caption.
+BOX_CAPTION = "NP72 Viewer:"
 
 
 def wait_for(condition, timeout=PATIENCE):
@@ -219,14 +223,18 @@ class RealHotplug(unittest.TestCase):
         self.runtime = tempfile.mkdtemp(prefix="np72-udev-")
 
     def tearDown(self):
+        boxes = []
         if self.tool is not None:
             self.tool.terminate()
             self.tool.wait(timeout=5)
+            with open(self.stderr_path, encoding="utf-8", errors="replace") as stderr:
+                boxes = [line for line in stderr if line.startswith(BOX_CAPTION)]
         for unit in self.units:
             if unit.simulator is not None:
                 unit.simulator.stop()
         self.screen.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
+        self.assertEqual(boxes, [], "the tool showed a box")
 
     def unit(self, unit):
         self.units.append(unit)
@@ -237,11 +245,13 @@ class RealHotplug(unittest.TestCase):
                    QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.runtime,
                    # Its own display and session: a guard apart from any other tool running.
                    XDG_SESSION_ID=f"umockdev-{os.getpid()}")
-        self.tool = subprocess.Popen([NP72], env=env, preexec_fn=die_with_test)
+        self.stderr_path = os.path.join(self.runtime, "np72.stderr")
+        with open(self.stderr_path, "w") as stderr:
+            self.tool = subprocess.Popen([NP72], env=env, stderr=stderr, preexec_fn=die_with_test)
 
-    def assert_active(self, unit):
+    def assert_active(self, unit, timeout=PATIENCE):
         """The tool opened the unit: its settings asked once, polls coming, the indicator blinking green."""
-        self.assertTrue(wait_for(lambda: unit.settings_requests() >= 1), "no settings request")
+        self.assertTrue(wait_for(lambda: unit.settings_requests() >= 1, timeout), "no settings request")
         self.assert_polled(unit)
 
     def assert_polled(self, unit):
@@ -255,15 +265,15 @@ class RealHotplug(unittest.TestCase):
         time.sleep(3 * POLL_PERIOD)
         self.assertEqual(unit.simulator.commands, [])
 
-    def assert_waiting(self):
-        self.assertTrue(wait_for(lambda: self.screen.pixel(*INDICATOR) == RED), "the indicator is not red")
+    def assert_waiting(self, timeout=PATIENCE):
+        self.assertTrue(wait_for(lambda: self.screen.pixel(*INDICATOR) == RED, timeout), "the indicator is not red")
         self.assertIsNone(self.tool.poll(), "the tool ended")
 
     def test_sensor_present_at_start_then_unplugged_and_replugged(self):
         first = self.unit(sensor(self.testbed, "1-2", "ttyACM90", "NP72000123"))
         first.plug()
         self.start_tool()
-        self.assert_active(first)
+        self.assert_active(first, START_PATIENCE)
 
         # The tty hanging up closes the port before udev has said anything.
         first.hang_up()
@@ -277,8 +287,7 @@ class RealHotplug(unittest.TestCase):
 
     def test_sensor_plugged_in_later_beside_other_devices(self):
         self.start_tool()
-        time.sleep(1)
-        self.assert_waiting()
+        self.assert_waiting(START_PATIENCE)
         # A unit of the sensor's kind whose serial udev dropped: the marker
         # is in its ID_SERIAL only, as the model's name. It stays closed.
         stranger = self.unit(sensor(self.testbed, "1-4", "ttyACM91", None))
@@ -303,7 +312,7 @@ class RealHotplug(unittest.TestCase):
         second = self.unit(sensor(self.testbed, "1-3", "ttyACM91", "NP72000456"))
         first.plug()
         self.start_tool()
-        self.assert_active(first)
+        self.assert_active(first, START_PATIENCE)
 
         # One port at a time: the second unit waits while the first is open.
         second.plug()
