@@ -229,12 +229,24 @@ class RealHotplug(unittest.TestCase):
             self.tool.wait(timeout=5)
             with open(self.stderr_path, encoding="utf-8", errors="replace") as stderr:
                 boxes = [line for line in stderr if line.startswith(BOX_CAPTION)]
+            self.remove_port_locks(self.tool.pid)
         for unit in self.units:
             if unit.simulator is not None:
                 unit.simulator.stop()
         self.screen.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
         self.assertEqual(boxes, [], "the tool showed a box")
+
+    def remove_port_locks(self, pid):
+        """QSerialPort's lock files of a port the ended tool held open."""
+        for unit in self.units:
+            lock = "/run/lock/LCK.." + os.path.basename(unit.devnode)
+            try:
+                with open(lock) as holder:
+                    if holder.readline().strip() == str(pid):
+                        os.unlink(lock)
+            except OSError:
+                pass
 
     def unit(self, unit):
         self.units.append(unit)
