@@ -10,6 +10,7 @@ packages=(
   wine wine64 xvfb xauth x11-apps imagemagick fonts-wine fonts-liberation2
   udev dpkg-dev lintian man-db
   openbox x11-utils dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+  umockdev libumockdev0 gir1.2-umockdev-1.0
 )
 
 missing=()

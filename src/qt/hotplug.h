@@ -6,18 +6,20 @@
 #include <map>
 #include <string>
 
+#include "link/sensor_names.h"
 #include "platform/device_notifications.h"
 #include "platform/port_lookup.h"
 #include "qt/device_source.h"
 
 namespace np72::qt {
 
-// A tty of the sensor: USB 0483:5740 with "NP72" in its serial.
-bool IsSensor(const UdevRecord& record);
-// The device-interface name a USB tty would have on Windows,
-// \\?\USB#VID_0483&PID_5740#<serial>#{86E0D1E0-8089-11D0-9CE4-08003E301F73},
-// so that the tool reads arrivals the same way on both hosts. Empty for a
-// tty that is no USB device.
+// The USB device of a tty as udev reports it: ID_VENDOR_ID, ID_MODEL_ID and
+// ID_SERIAL_SHORT, the device's serial (ID_SERIAL is <vendor>_<model>_<serial>,
+// or only <vendor>_<model> when udev dropped the serial).
+UsbDevice UsbDeviceOf(const UdevRecord& record);
+// The device-interface name Windows would give the tty's USB device, so that
+// the core reads arrivals the same way on both hosts. Empty for a tty that is
+// no USB device.
 std::string InterfaceNameOf(const UdevRecord& record);
 
 class Hotplug final : public DeviceNotifications, public PortLookup {
@@ -30,14 +32,14 @@ class Hotplug final : public DeviceNotifications, public PortLookup {
 
   void Subscribe(WindowHandle window) override;
   std::vector<std::string> PresentInterfaces() override;
-  // The device node of a sensor that udev reported; empty for anything else.
+  // The device node of a tty that udev reported under that name; empty for
+  // any other name.
   std::string PortName(const std::string& interfaceName) override;
 
  private:
   struct Known {
     std::string interfaceName;
     std::string devnode;
-    bool sensor;
   };
   void OnRecord(const UdevRecord& record);
   void Deliver(std::uint32_t code, const std::string& interfaceName);
