@@ -25,11 +25,7 @@ class FaultsTest : public QObject {
  private Q_SLOTS:
   void init() {
     rig_ = std::make_unique<ToolRig>();
-    QVERIFY2(rig_->StartSensor(), "the simulator gave no pty");
-    rig_->ShowWindow();
-    rig_->PlugIn();
-    QVERIFY(rig_->ActiveLook());
-    QTRY_VERIFY_WITH_TIMEOUT(!rig_->Text(Control::Edit13).isEmpty(), kTimeoutMs);
+    QVERIFY2(rig_->StartWithLiveValues(), "no live values from the simulated sensor");
     before_ = Held();
   }
   void cleanup() {

@@ -34,11 +34,7 @@ class StalledWriterTest : public QObject {
  private Q_SLOTS:
   void init() {
     rig_ = std::make_unique<ToolRig>();
-    QVERIFY2(rig_->StartSensor(), "the simulator gave no pty");
-    rig_->ShowWindow();
-    rig_->PlugIn();
-    QVERIFY(rig_->ActiveLook());
-    QTRY_VERIFY_WITH_TIMEOUT(!rig_->Text(Control::Edit13).isEmpty(), kTimeoutMs);
+    QVERIFY2(rig_->StartWithLiveValues(), "no live values from the simulated sensor");
   }
   void cleanup() {
     const std::vector<std::string> dialogs = rig_->Dialogs();

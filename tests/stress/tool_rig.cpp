@@ -58,6 +58,13 @@ void ToolRig::ClearShown(Control control) {
   static_cast<QLineEdit*>(front_->window().widget(control))->clear();
 }
 
+bool ToolRig::StartWithLiveValues() {
+  if (!StartSensor()) return false;
+  ShowWindow();
+  PlugIn();
+  return ActiveLook() && QTest::qWaitFor([this] { return !Text(Control::Edit13).isEmpty(); }, kTimeoutMs);
+}
+
 bool ToolRig::ActiveLook() {
   return Text(Control::Label10) == QStringLiteral("Устройство активно") &&
          front_->window().widget(Control::Panel2)->isVisible() &&

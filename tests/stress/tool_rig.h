@@ -40,6 +40,9 @@ class ToolRig {
 
   void ShowWindow();
   void PlugIn();
+  // A new simulator, the window shown, the sensor plugged in and its first
+  // reading shown; false when any of it did not happen in time.
+  bool StartWithLiveValues();
   void Unplug();  // udev's removal of the sensor's tty
 
   QString Text(Control control);
