@@ -33,7 +33,7 @@ WORK=$(mktemp -d)
 # Everything this run started ends with it (the helpers' waits report killed processes as failures).
 trap 'set +e; wineserver -k 2>/dev/null; stop_all; rm -rf "$WORK"' EXIT
 start_xvfb
-win() { winepath -w "$1"; }
+win() { winepath -w "$1" 2>/dev/null; }
 
 # The sensor on COM5 and present at start, so that the tool opens it at once.
 plug_in() {
@@ -84,7 +84,7 @@ TOOL_PID=$!
 for _ in $(seq 400); do grep -q '^rx' "$WORK/sim.log" && break; sleep 0.05; done
 server=
 for pid in $(pgrep -u "$(id -u)" -x wineserver64 || pgrep -u "$(id -u)" -x wineserver); do
-  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server=$pid
+  { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server=$pid
 done
 table=$WORK/soak.tsv
 started=$(date +%s.%N)
