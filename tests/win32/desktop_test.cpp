@@ -1,9 +1,12 @@
 // The real np72.exe as the desktop sees it: the name Windows shows for the
-// program, its declared display scaling, and its window on a scaled display.
+// program, its declared display scaling, its window on a scaled display, and
+// the keyboard going round its form.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "device_registry.h"
 #include "e2e_tool.h"
 #include "win32/dpi.h"
 #include "win32/text.h"
@@ -102,6 +105,43 @@ TEST(DesktopTest, OnADisplayOf144DpiTheWindowStartsScaledByOneAndAHalf) {
     EXPECT_EQ(rect.right - rect.left, win32::Scaled(row.width, kDpi));
     EXPECT_EQ(rect.bottom - rect.top, win32::Scaled(row.height, kDpi));
   }
+}
+
+// The focused control of another process's window, by the control table's name.
+std::string FocusedIn(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr) return "none";
+  const int index = GetDlgCtrlID(info.hwndFocus) - ControlId(Control::Form1);
+  if (index <= 0 || index >= static_cast<int>(kControlCount)) return "none";
+  return ControlName(static_cast<Control>(index));
+}
+
+void PressTab() {
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[1].ki.wVk = VK_TAB;
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST(DesktopTest, TabGoesRoundTheActiveToolsFormInTabOrder) {
+  testing_registry::SetFriendlyName("NP72000123", REG_SZ, L"USB Serial Device (COM5)");
+  Tool tool;  // the sensor is present at start: the active look
+  testing_registry::RemoveDeviceKey("NP72000123");
+  ASSERT_TRUE(WaitFor([&] { return tool.Text(Control::Label10) == "Устройство активно"; }));
+  SetForegroundWindow(tool.Window());
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == tool.Window(); }));
+  const std::vector<std::string> expected = {
+      "Edit11", "Edit12", "Button9", "Button6", "Button2", "MaskEdit1", "MaskEdit2", "MaskEdit3",
+      "MaskEdit4", "Button5", "Button4", "Edit13", "Edit2", "Button7", "Button3", "Edit11"};
+  std::vector<std::string> seen;
+  for (const std::string& next : expected) {
+    PressTab();
+    WaitFor([&] { return FocusedIn(tool.Window()) == next; }, 2000);
+    seen.push_back(FocusedIn(tool.Window()));
+  }
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
