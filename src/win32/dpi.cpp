@@ -22,14 +22,16 @@ int DpiOf(HWND hwnd) {
   return dpi;
 }
 
-SIZE FrameAround(SIZE client, DWORD style, int dpi) {
+SIZE FrameAround(HWND window, SIZE client, int dpi) {
   static const auto adjust_for_dpi =
       User32Function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const auto ex_style = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
   RECT rect{0, 0, client.cx, client.cy};
   if (adjust_for_dpi != nullptr) {
-    adjust_for_dpi(&rect, style, FALSE, 0, static_cast<UINT>(dpi));
+    adjust_for_dpi(&rect, style, FALSE, ex_style, static_cast<UINT>(dpi));
   } else {
-    AdjustWindowRectEx(&rect, style, FALSE, 0);
+    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
   }
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }

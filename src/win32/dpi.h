@@ -17,7 +17,7 @@ inline int Scaled(int length, int dpi) {
 // per window (Windows 10 1607 on), otherwise the screen's.
 int DpiOf(HWND hwnd);
 
-// The outer size of a window with this style around a client area of `client`, at `dpi`.
-SIZE FrameAround(SIZE client, DWORD style, int dpi);
+// The outer size of `window`, with its styles, around a client area of `client`, at `dpi`.
+SIZE FrameAround(HWND window, SIZE client, int dpi);
 
 }  // namespace np72::win32

@@ -4,8 +4,8 @@
 
 #include "app/error_box.h"
 #include "win32/chart.h"
-#include "win32/dpi.h"
 #include "win32/device_change.h"
+#include "win32/dpi.h"
 #include "win32/group_box.h"
 #include "win32/indicator.h"
 #include "win32/mask_edit.h"
@@ -103,7 +103,7 @@ MainWindow::MainWindow() {
   // On a scaled display the window and everything in it grow with the scale,
   // its place on the screen too.
   dpi_ = DpiOf(hwnd_);
-  const SIZE frame = FrameAround({0, 0}, style, kTableDpi);
+  const SIZE frame = FrameAround(hwnd_, {0, 0}, kTableDpi);
   const SIZE outer = FrameScaled({kMainWindow.width - frame.cx, kMainWindow.height - frame.cy}, kTableDpi, dpi_);
   SetWindowPos(hwnd_, nullptr, Scaled(kMainWindow.left), Scaled(kMainWindow.top), outer.cx, outer.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -166,8 +166,7 @@ void MainWindow::FitLabel(Control label) const {
 }
 
 SIZE MainWindow::FrameScaled(SIZE client, int from_dpi, int to_dpi) const {
-  const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
-  return FrameAround({MulDiv(client.cx, to_dpi, from_dpi), MulDiv(client.cy, to_dpi, from_dpi)}, style, to_dpi);
+  return FrameAround(hwnd_, {MulDiv(client.cx, to_dpi, from_dpi), MulDiv(client.cy, to_dpi, from_dpi)}, to_dpi);
 }
 
 HFONT MainWindow::FontFor(const Font& table_font) {

@@ -91,7 +91,7 @@ TEST(DesktopTest, OnADisplayOf144DpiTheWindowStartsScaledByOneAndAHalf) {
   EXPECT_EQ(outer.left, win32::Scaled(kMainWindow.left, kDpi));
   EXPECT_EQ(outer.top, win32::Scaled(kMainWindow.top, kDpi));
   // The client area of the table's frame at 96 dpi (this process's scale), scaled.
-  const SIZE frame96 = win32::FrameAround({0, 0}, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), 96);
+  const SIZE frame96 = win32::FrameAround(window, {0, 0}, 96);
   EXPECT_EQ(client.right, win32::Scaled(kMainWindow.width - frame96.cx, kDpi));
   EXPECT_EQ(client.bottom, win32::Scaled(kMainWindow.height - frame96.cy, kDpi));
   for (const ControlRow& row : ControlTable()) {
