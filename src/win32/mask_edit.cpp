@@ -41,10 +41,14 @@ LRESULT MaskEdit::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (GetCapture() == hwnd_) ReleaseCapture();
       return 0;
     case WM_SETFOCUS:
-      CreateCaret(hwnd_, nullptr, Scaled(1), Scaled(16));
-      PlaceCaret();
-      ShowCaret(hwnd_);
+      ShowNewCaret();
       return 0;
+    case kSetDpi: {
+      const LRESULT result = PaintedWindow::Handle(message, wparam, lparam);
+      // The caret takes the new scale at once.
+      if (GetFocus() == hwnd_) ShowNewCaret();
+      return result;
+    }
     case WM_KILLFOCUS:
       DestroyCaret();
       return 0;
@@ -127,6 +131,12 @@ int MaskEdit::PositionAt(int x) {
   SelectObject(dc, old_font);
   ReleaseDC(hwnd_, dc);
   return position;
+}
+
+void MaskEdit::ShowNewCaret() {
+  CreateCaret(hwnd_, nullptr, Scaled(1), Scaled(16));
+  PlaceCaret();
+  ShowCaret(hwnd_);
 }
 
 void MaskEdit::PlaceCaret() {
