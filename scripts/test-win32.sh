@@ -37,7 +37,7 @@ MapPort COM9 /dev/np72-no-such-port
 wineserver -k; wineserver -w
 
 export NP72_SIM_LOG="Z:$work/sim.log" NP72_SIM_COMMANDS="Z:$work/commands"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 2560x1600x24" \
   ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 2>&1 | tee "$work/ctest.log"
 status=${PIPESTATUS[0]}
 StopSimulator

@@ -53,8 +53,12 @@ void Chart::Paint(HDC dc, RECT rect) {
   FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
 
-  if (title_font_ == nullptr) {
-    title_font_ = CreateFontW(-kChart1.titleFont.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  // The title's font follows the display scale.
+  const int title_height = Scaled(kChart1.titleFont.pixelHeight);
+  if (title_font_ == nullptr || title_font_height_ != title_height) {
+    if (title_font_ != nullptr) DeleteObject(title_font_);
+    title_font_height_ = title_height;
+    title_font_ = CreateFontW(-title_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                               Wide(kChart1.titleFont.family).c_str());
   }
@@ -62,7 +66,8 @@ void Chart::Paint(HDC dc, RECT rect) {
   TEXTMETRICW title_metrics;
   GetTextMetricsW(dc, &title_metrics);
   SetTextColor(dc, RGB(0, 0, 0));
-  PaintText(dc, Wide(kChart1.title), RECT{rect.left, 4, rect.right, 4 + title_metrics.tmHeight}, DT_CENTER);
+  PaintText(dc, Wide(kChart1.title), RECT{rect.left, Scaled(4), rect.right, Scaled(4) + title_metrics.tmHeight},
+            DT_CENTER);
 
   SelectObject(dc, Font());
   TEXTMETRICW metrics;
@@ -70,8 +75,8 @@ void Chart::Paint(HDC dc, RECT rect) {
   SIZE widest{};
   const std::wstring widest_label = std::to_wstring(kChart1.yMax);
   GetTextExtentPoint32W(dc, widest_label.c_str(), static_cast<int>(widest_label.size()), &widest);
-  const RECT plot{rect.left + widest.cx + 12, 4 + title_metrics.tmHeight + 8, rect.right - 14,
-                  rect.bottom - metrics.tmHeight - 10};
+  const RECT plot{rect.left + widest.cx + Scaled(12), Scaled(4) + title_metrics.tmHeight + Scaled(8),
+                  rect.right - Scaled(14), rect.bottom - metrics.tmHeight - Scaled(10)};
   PaintAxes(dc, plot);
   PaintSeries(dc, plot);
   SelectObject(dc, old_font);
@@ -87,20 +92,25 @@ void Chart::PaintAxes(HDC dc, const RECT& plot) {
     const int py = MapY(plot, y);
     MoveToEx(dc, plot.left, py, nullptr);
     LineTo(dc, plot.right, py);
-    PaintText(dc, std::to_wstring(y), RECT{0, py - metrics.tmHeight / 2, plot.left - 6, py + metrics.tmHeight}, DT_RIGHT);
+    PaintText(dc, std::to_wstring(y), RECT{0, py - metrics.tmHeight / 2, plot.left - Scaled(6), py + metrics.tmHeight},
+              DT_RIGHT);
   }
   for (int x = kChart1.xMin; x <= kChart1.xMax; x += kXStep) {
     const int px = MapX(plot, x);
     MoveToEx(dc, px, plot.top, nullptr);
     LineTo(dc, px, plot.bottom);
-    PaintText(dc, std::to_wstring(x), RECT{px - 20, plot.bottom + 4, px + 20, plot.bottom + 4 + metrics.tmHeight},
+    PaintText(dc, std::to_wstring(x),
+              RECT{px - Scaled(20), plot.bottom + Scaled(4), px + Scaled(20), plot.bottom + Scaled(4) + metrics.tmHeight},
               DT_CENTER);
   }
-  SelectObject(dc, GetStockObject(BLACK_PEN));
+  // The grid stays a hairline; the axes and the line widen with the display scale.
+  HPEN axes = CreatePen(PS_SOLID, Scaled(1), RGB(0, 0, 0));
+  SelectObject(dc, axes);
   MoveToEx(dc, plot.left, plot.top, nullptr);
   LineTo(dc, plot.left, plot.bottom);
   LineTo(dc, plot.right + 1, plot.bottom);
   SelectObject(dc, old_pen);
+  DeleteObject(axes);
   DeleteObject(grid);
 }
 
@@ -113,7 +123,7 @@ void Chart::PaintSeries(HDC dc, const RECT& plot) {
   MoveToEx(dc, MapX(plot, points_.front().x), MapY(plot, points_.front().y), nullptr);
   for (const Point& point : points_) {
     if (pen == nullptr || point.colour != pen_colour) {
-      HPEN next = CreatePen(PS_SOLID, 1, point.colour);
+      HPEN next = CreatePen(PS_SOLID, Scaled(1), point.colour);
       SelectObject(dc, next);
       if (pen != nullptr) DeleteObject(pen);
       pen = next;

@@ -32,6 +32,7 @@ class Chart final : public PaintedWindow {
 
   std::vector<Point> points_;
   HFONT title_font_ = nullptr;
+  int title_font_height_ = 0;
   bool invalid_ = false;
 };
 

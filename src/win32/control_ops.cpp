@@ -11,23 +11,8 @@
 namespace np72::win32 {
 
 void ControlOps::SetText(Control control, std::string_view text) {
-  HWND hwnd = window_.Of(control);
-  SetWindowTextW(hwnd, Wide(text).c_str());
-  if (RowOf(control).kind == ControlKind::Label) FitLabel(hwnd);
-}
-
-void ControlOps::FitLabel(HWND label) {
-  const std::wstring text = WindowText(label);
-  HDC dc = GetDC(label);
-  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old_font);
-  ReleaseDC(label, dc);
-  RECT rect;
-  GetWindowRect(label, &rect);
-  SetWindowPos(label, nullptr, 0, 0, size.cx, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(label, nullptr, TRUE);
+  SetWindowTextW(window_.Of(control), Wide(text).c_str());
+  if (RowOf(control).kind == ControlKind::Label) window_.FitLabel(control);
 }
 
 void ControlOps::SetMaskText(Control control, std::string_view text) {

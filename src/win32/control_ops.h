@@ -27,9 +27,6 @@ class ControlOps final : public WindowOps {
   WindowHandle Handle() override;
 
  private:
-  // A label's width follows its text; it grows to the right.
-  void FitLabel(HWND label);
-
   const MainWindow& window_;
   std::array<Colour, kControlCount> brushes_{};
 };

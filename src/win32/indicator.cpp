@@ -9,9 +9,12 @@ void Indicator::Paint(HDC dc, RECT rect) {
   }
   HBRUSH brush = CreateSolidBrush(*brush_);
   const HGDIOBJ old_brush = SelectObject(dc, brush);
-  const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, 0, 0, 10, 10);
+  // The outline widens with the square, inside it.
+  HPEN pen = CreatePen(PS_INSIDEFRAME, Scaled(1), RGB(0, 0, 0));
+  const HGDIOBJ old_pen = SelectObject(dc, pen);
+  Rectangle(dc, 0, 0, Scaled(10), Scaled(10));
   SelectObject(dc, old_pen);
+  DeleteObject(pen);
   SelectObject(dc, old_brush);
   DeleteObject(brush);
 }

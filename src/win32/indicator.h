@@ -1,4 +1,4 @@
-// TImage Image1: a 10 x 10 square painted with a black outline and a brush colour.
+// TImage Image1: a 10 x 10 square (at 96 dpi) painted with a black outline and a brush colour.
 #pragma once
 
 #include <optional>

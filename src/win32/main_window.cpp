@@ -5,6 +5,7 @@
 #include "app/error_box.h"
 #include "win32/chart.h"
 #include "win32/device_change.h"
+#include "win32/dpi.h"
 #include "win32/group_box.h"
 #include "win32/indicator.h"
 #include "win32/mask_edit.h"
@@ -23,25 +24,28 @@ struct WindowClass {
   const wchar_t* name;
   DWORD style;
   DWORD exStyle;
+  bool own;  // one of the front-end's own classes
 };
 
 WindowClass ClassOf(const ControlRow& row) {
   constexpr DWORD kContainer = WS_CLIPCHILDREN;
   switch (row.kind) {
     case ControlKind::Panel:
-      return {Panel::kClassName, kContainer | (row.bevel == Bevel::Lowered ? Panel::kLowered : 0), 0};
-    case ControlKind::GroupBox: return {GroupBox::kClassName, kContainer, 0};
-    case ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
-    case ControlKind::ReadOnlyEdit: return {L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::MaskedField: return {MaskEdit::kClassName, WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+      return {Panel::kClassName, kContainer | (row.bevel == Bevel::Lowered ? Panel::kLowered : 0), 0, true};
+    case ControlKind::GroupBox: return {GroupBox::kClassName, kContainer, 0, true};
+    case ControlKind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, false};
+    case ControlKind::ReadOnlyEdit:
+      return {L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, false};
+    case ControlKind::MaskedField: return {MaskEdit::kClassName, WS_TABSTOP, WS_EX_CLIENTEDGE, true};
+    case ControlKind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, false};
     case ControlKind::Memo:
-      return {L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::Image: return {Indicator::kClassName, 0, 0};
-    case ControlKind::Chart: return {Chart::kClassName, 0, 0};
+      return {L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+              false};
+    case ControlKind::Image: return {Indicator::kClassName, 0, 0, true};
+    case ControlKind::Chart: return {Chart::kClassName, 0, 0, true};
     case ControlKind::Window: break;
   }
-  return {L"STATIC", 0, 0};
+  return {L"STATIC", 0, 0, false};
 }
 
 void RegisterClasses() {
@@ -61,6 +65,24 @@ void RegisterClasses() {
   RegisterClassExW(&wc);
 }
 
+int TextWidth(HWND control) {
+  const std::wstring text = WindowText(control);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old_font);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+void SetWidth(HWND control, int width) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  SetWindowPos(control, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(control, nullptr, TRUE);
+}
+
 bool IsReadOnlyEdit(HWND control) {
   wchar_t name[8] = {};
   GetClassNameW(control, name, 8);
@@ -78,6 +100,14 @@ MainWindow::MainWindow() {
                           kMainWindow.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   controls_[static_cast<std::size_t>(Control::Form1)] = hwnd_;
   CreateControls();
+  // On a scaled display the window and everything in it grow with the scale,
+  // its place on the screen too.
+  dpi_ = DpiOf(hwnd_);
+  const SIZE frame = FrameAround(hwnd_, {0, 0}, kTableDpi);
+  const SIZE outer = FrameScaled({kMainWindow.width - frame.cx, kMainWindow.height - frame.cy}, kTableDpi, dpi_);
+  SetWindowPos(hwnd_, nullptr, Scaled(kMainWindow.left), Scaled(kMainWindow.top), outer.cx, outer.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut();
 }
 
 MainWindow::~MainWindow() {
@@ -87,6 +117,14 @@ MainWindow::~MainWindow() {
 
 HWND MainWindow::Of(Control control) const {
   return controls_[static_cast<std::size_t>(control)];
+}
+
+std::optional<Control> MainWindow::ControlOf(HWND hwnd) const {
+  const int index = GetDlgCtrlID(hwnd) - ControlId(Control::Form1);
+  if (index <= 0 || index >= static_cast<int>(kControlCount)) return std::nullopt;
+  const auto control = static_cast<Control>(index);
+  if (Of(control) != hwnd) return std::nullopt;
+  return control;
 }
 
 void MainWindow::CreateControls() {
@@ -100,7 +138,6 @@ void MainWindow::CreateControls() {
                                    GetModuleHandleW(nullptr), nullptr);
     // Each parent's children come from bottom to top: a later one lies over an earlier one.
     SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row.font.family, row.font.pixelHeight)), FALSE);
     if (row.kind == ControlKind::Memo) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
     controls_[static_cast<std::size_t>(row.id)] = control;
   }
@@ -108,11 +145,36 @@ void MainWindow::CreateControls() {
   controls_[static_cast<std::size_t>(Control::Series1)] = Of(Control::Chart1);
 }
 
-HFONT MainWindow::FontFor(const char* family, int pixel_height) {
-  HFONT& font = fonts_[{family, pixel_height}];
+void MainWindow::LayOut() {
+  for (const ControlRow& row : ControlTable()) {
+    HWND control = Of(row.id);
+    SetWindowPos(control, nullptr, Scaled(row.left), Scaled(row.top), Scaled(row.width), Scaled(row.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(row.font)), TRUE);
+    if (ClassOf(row).own) SendMessageW(control, kSetDpi, static_cast<WPARAM>(dpi_), 0);
+    if (row.kind != ControlKind::Label) continue;
+    // A label whose text has changed fits its text; one with the table's text
+    // keeps the table's width unless the text needs more in this font and
+    // scale (glyphs do not grow exactly with the scale).
+    const int text_width = TextWidth(control);
+    if (WindowText(control) != Wide(row.text) || text_width > Scaled(row.width)) SetWidth(control, text_width);
+  }
+}
+
+void MainWindow::FitLabel(Control label) const {
+  SetWidth(Of(label), TextWidth(Of(label)));
+}
+
+SIZE MainWindow::FrameScaled(SIZE client, int from_dpi, int to_dpi) const {
+  return FrameAround(hwnd_, {MulDiv(client.cx, to_dpi, from_dpi), MulDiv(client.cy, to_dpi, from_dpi)}, to_dpi);
+}
+
+HFONT MainWindow::FontFor(const Font& table_font) {
+  const int pixel_height = Scaled(table_font.pixelHeight);
+  HFONT& font = fonts_[{table_font.family, pixel_height}];
   if (font == nullptr) {
     font = CreateFontW(-pixel_height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(family).c_str());
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(table_font.family).c_str());
   }
   return font;
 }
@@ -154,12 +216,33 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
-        const int index = LOWORD(wparam) - ControlId(Control::Form1);
-        if (index > 0 && index < static_cast<int>(kControlCount)) {
-          Guarded([&] { form_->Click(static_cast<Control>(index)); });
-        }
+        if (const auto control = ControlOf(reinterpret_cast<HWND>(lparam))) Guarded([&] { form_->Click(*control); });
       }
       return 0;
+    case WM_ACTIVATE:
+      // As in a dialog, the focus comes back to the control that had it.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) focus_ = focus;
+      } else if (focus_ != nullptr && IsWindow(focus_) && IsWindowVisible(focus_)) {
+        SetFocus(focus_);
+        return 0;
+      }
+      break;
+    case WM_GETDPISCALEDSIZE: {
+      // The client area keeps its proportions exactly.
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      *reinterpret_cast<SIZE*>(lparam) = FrameScaled({client.right, client.bottom}, dpi_, static_cast<int>(wparam));
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wparam);
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      LayOut();
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
       // A read-only edit keeps the white of an edit; labels take the face colour.
       if (IsReadOnlyEdit(reinterpret_cast<HWND>(lparam))) {

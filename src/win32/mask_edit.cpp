@@ -9,7 +9,7 @@ namespace np72::win32 {
 
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kMargin = 2;  // at 96 dpi
 
 }  // namespace
 
@@ -41,10 +41,14 @@ LRESULT MaskEdit::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (GetCapture() == hwnd_) ReleaseCapture();
       return 0;
     case WM_SETFOCUS:
-      CreateCaret(hwnd_, nullptr, 1, 16);
-      PlaceCaret();
-      ShowCaret(hwnd_);
+      ShowNewCaret();
       return 0;
+    case kSetDpi: {
+      const LRESULT result = PaintedWindow::Handle(message, wparam, lparam);
+      // The caret takes the new scale at once.
+      if (GetFocus() == hwnd_) ShowNewCaret();
+      return result;
+    }
     case WM_KILLFOCUS:
       DestroyCaret();
       return 0;
@@ -116,7 +120,7 @@ int MaskEdit::XOf(HDC dc, int position) const {
   const std::wstring shown = Wide(field_.Display());
   SIZE size{};
   GetTextExtentPoint32W(dc, shown.c_str(), std::min(position, static_cast<int>(shown.size())), &size);
-  return kMargin + size.cx;
+  return Scaled(kMargin) + size.cx;
 }
 
 int MaskEdit::PositionAt(int x) {
@@ -129,11 +133,17 @@ int MaskEdit::PositionAt(int x) {
   return position;
 }
 
+void MaskEdit::ShowNewCaret() {
+  CreateCaret(hwnd_, nullptr, Scaled(1), Scaled(16));
+  PlaceCaret();
+  ShowCaret(hwnd_);
+}
+
 void MaskEdit::PlaceCaret() {
   if (GetFocus() != hwnd_) return;
   HDC dc = GetDC(hwnd_);
   const HGDIOBJ old_font = SelectObject(dc, Font());
-  SetCaretPos(XOf(dc, field_.Caret()), kMargin);
+  SetCaretPos(XOf(dc, field_.Caret()), Scaled(kMargin));
   SelectObject(dc, old_font);
   ReleaseDC(hwnd_, dc);
 }
@@ -144,7 +154,7 @@ void MaskEdit::Paint(HDC target, RECT rect) {
   const std::wstring shown = Wide(field_.Display());
   SetBkMode(target, TRANSPARENT);
   SetTextColor(target, GetSysColor(COLOR_WINDOWTEXT));
-  TextOutW(target, kMargin, kMargin, shown.c_str(), static_cast<int>(shown.size()));
+  TextOutW(target, Scaled(kMargin), Scaled(kMargin), shown.c_str(), static_cast<int>(shown.size()));
   if (anchor_ != field_.Caret()) {
     const int first = std::min(anchor_, field_.Caret());
     const int last = std::max(anchor_, field_.Caret());

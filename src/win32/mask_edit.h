@@ -28,6 +28,8 @@ class MaskEdit final : public PaintedWindow {
   int PositionAt(int x);
   int XOf(HDC dc, int position) const;
   void PlaceCaret();
+  // A caret of the current scale, shown at the caret's position.
+  void ShowNewCaret();
 
   MaskedField field_;
   int anchor_ = 0;  // the other end of the selection; equal to the caret when none

@@ -10,6 +10,10 @@ LRESULT OwnWindow::Default(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
+    case kSetDpi:
+      dpi_ = static_cast<int>(wparam);
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:

@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include "win32/dpi.h"
+
 namespace np72::win32 {
+
+// Sent by the main window to its own controls: wParam is the DPI they draw at.
+inline constexpr UINT kSetDpi = WM_APP + 16;
 
 class OwnWindow {
  public:
@@ -16,15 +21,18 @@ class OwnWindow {
 
  protected:
   explicit OwnWindow(HWND hwnd) : hwnd_(hwnd) {}
-  // The font, and the messages a container hands on to the main window
-  // (button clicks and the colours of the controls inside it).
+  // The font and the DPI, and the messages a container hands on to the main
+  // window (button clicks and the colours of the controls inside it).
   LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam);
   HFONT Font() const { return font_; }
+  // A length of the control table at the DPI the window draws at.
+  int Scaled(int length) const { return win32::Scaled(length, dpi_); }
 
   HWND hwnd_;
 
  private:
   HFONT font_ = nullptr;
+  int dpi_ = kTableDpi;
 };
 
 // A window that paints every pixel itself, into a buffer so that it never

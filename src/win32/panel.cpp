@@ -1,5 +1,7 @@
 #include "win32/panel.h"
 
+#include "win32/bevel.h"
+
 namespace np72::win32 {
 
 void Panel::SetColour(COLORREF colour) {
@@ -12,7 +14,7 @@ void Panel::Paint(HDC dc, RECT rect) {
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
   const bool lowered = (GetWindowLongW(hwnd_, GWL_STYLE) & kLowered) != 0;
-  DrawEdge(dc, &rect, lowered ? BDR_SUNKENOUTER : BDR_RAISEDOUTER, BF_RECT);
+  DrawBevel(dc, rect, lowered ? BDR_SUNKENOUTER : BDR_RAISEDOUTER, Scaled(1));
 
   const std::wstring text = WindowText(hwnd_);
   if (text.empty()) return;

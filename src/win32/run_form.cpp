@@ -2,6 +2,7 @@
 
 #include "app/error_box.h"
 #include "win32/control_ops.h"
+#include "win32/dialog_keys.h"
 #include "win32/shell.h"
 #include "win32/window_ticks.h"
 #include "window/form1.h"
@@ -26,6 +27,7 @@ int RunForm(MainWindow& window, SerialDevice& serial, PortLookup& lookup, Device
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (HandleDialogKey(window, message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

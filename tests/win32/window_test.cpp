@@ -1,6 +1,8 @@
 // The main window as built from the control table, read back through Win32.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "win32/control_ops.h"
 #include "win32/main_window.h"
 #include "window_text.h"
@@ -55,7 +57,8 @@ TEST_F(MainWindowTest, EveryControlHasItsTextPlaceSizeVisibilityAndFont) {
     const RECT rect = RectInParent(control);
     EXPECT_EQ(rect.left, row.left);
     EXPECT_EQ(rect.top, row.top);
-    EXPECT_EQ(rect.right - rect.left, row.width);
+    // A label is wider than the table says only where this font needs more for its text.
+    EXPECT_EQ(rect.right - rect.left, row.kind == ControlKind::Label ? std::max(row.width, TextWidth(control)) : row.width);
     EXPECT_EQ(rect.bottom - rect.top, row.height);
     EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, row.visibleAtStart);
     LOGFONTW font{};
