@@ -65,17 +65,6 @@ void RegisterClasses() {
   RegisterClassExW(&wc);
 }
 
-int TextWidth(HWND control) {
-  const std::wstring text = WindowText(control);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old_font);
-  ReleaseDC(control, dc);
-  return size.cx;
-}
-
 void SetWidth(HWND control, int width) {
   RECT rect;
   GetWindowRect(control, &rect);

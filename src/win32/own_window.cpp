@@ -60,4 +60,15 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
+int TextWidth(HWND control) {
+  const std::wstring text = WindowText(control);
+  HDC dc = GetDC(control);
+  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old_font);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
 }  // namespace np72::win32

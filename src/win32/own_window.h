@@ -48,6 +48,8 @@ class PaintedWindow : public OwnWindow {
 
 // A window's text as it stands.
 std::wstring WindowText(HWND hwnd);
+// The width of a control's text in the control's own font.
+int TextWidth(HWND control);
 
 template <class T>
 T* Own(HWND hwnd) {

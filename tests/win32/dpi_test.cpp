@@ -16,13 +16,6 @@
 namespace np72::win32 {
 namespace {
 
-RECT RectInParent(HWND hwnd) {
-  RECT rect;
-  GetWindowRect(hwnd, &rect);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
 using Edges = std::array<LONG, 4>;
 
 Edges EdgesOf(const RECT& rect) {

@@ -12,13 +12,6 @@
 namespace np72::win32 {
 namespace {
 
-RECT RectInParent(HWND hwnd) {
-  RECT rect;
-  GetWindowRect(hwnd, &rect);
-  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
-}
-
 class MainWindowTest : public testing::Test {
  protected:
   // The control's window, found the way another program would: by control ID below its parent.

@@ -1,4 +1,4 @@
-// A control's window text as UTF-8, the way the tests compare it, and its width.
+// A control's window text as UTF-8, the way the tests compare it, and where it stands.
 #pragma once
 
 #include <string>
@@ -10,16 +10,12 @@ namespace np72::win32 {
 
 inline std::string TextOf(HWND hwnd) { return Utf8(WindowText(hwnd)); }
 
-// The width of a control's text in the control's own font.
-inline int TextWidth(HWND control) {
-  const std::wstring text = WindowText(control);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old_font);
-  ReleaseDC(control, dc);
-  return size.cx;
+// Where a control stands in its parent's client area.
+inline RECT RectInParent(HWND hwnd) {
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
 }
 
 }  // namespace np72::win32
