@@ -122,7 +122,6 @@ struct ComDevice::Watch {
   ~Watch() {
     CloseHandle(port);
     CloseHandle(stop);
-    CloseHandle(ended);
   }
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
@@ -140,7 +139,6 @@ struct ComDevice::Watch {
   const HANDLE port;
   const std::function<void()> end_hook;
   const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::atomic<bool> notice_pending{false};
   std::atomic<bool> read_since_notice{false};
   std::atomic<bool> gone_reported{false};
@@ -169,24 +167,32 @@ bool ComDevice::Open(const std::string& name) {
     CloseHandle(port);
     return false;
   }
+  auto watch = std::make_shared<Watch>(hwnd_, ++generation_, monitor_port, monitor_end_hook_);
+  // The monitor owns a share of the watch of its own.
+  auto* share = new std::shared_ptr<Watch>(watch);
+  HANDLE monitor = CreateThread(nullptr, 0, &ComDevice::Monitor, share, 0, nullptr);
+  if (monitor == nullptr) {
+    delete share;
+    CloseHandle(port);
+    return false;
+  }
   port_ = port;
+  watch_ = std::move(watch);
+  monitor_ = monitor;
   reported_ = 0;
   read_since_report_ = false;
-  watch_ = std::make_shared<Watch>(hwnd_, ++generation_, monitor_port, monitor_end_hook_);
-  monitor_ = std::thread(&ComDevice::Monitor, watch_);
   return true;
 }
 
 void ComDevice::Close() {
   if (!watch_) return;
   SetEvent(watch_->stop);
-  if (WaitForSingleObject(watch_->ended, kMonitorEndPatienceMs) == WAIT_OBJECT_0) {
-    monitor_.join();
-  } else {
-    // The monitor holds its own share of the watch and its own handle: it
-    // ends by itself once the driver lets it, and touches nothing of ours.
-    monitor_.detach();
-  }
+  // A monitor that does not end in time is left to itself: it holds its own
+  // share of the watch and its own handle of the port, ends once the driver
+  // lets it, and touches nothing of this device's.
+  WaitForSingleObject(monitor_, kMonitorEndPatienceMs);
+  CloseHandle(monitor_);
+  monitor_ = nullptr;
   // A notification the monitor had already handed over still runs, before
   // the port goes; later ones belong to a closed opening.
   if (watch_->notice_pending.exchange(false) && events_ != nullptr) DeliverBytes();
@@ -221,7 +227,9 @@ std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {
   return read.count;
 }
 
-void ComDevice::Monitor(std::shared_ptr<Watch> watch) {
+DWORD WINAPI ComDevice::Monitor(void* share) {
+  const std::shared_ptr<Watch> watch = std::move(*static_cast<std::shared_ptr<Watch>*>(share));
+  delete static_cast<std::shared_ptr<Watch>*>(share);
   auto wait = std::make_unique<Pending>();
   bool waiting = false;  // a line-event wait is under way
   long seen = 0;
@@ -254,7 +262,7 @@ void ComDevice::Monitor(std::shared_ptr<Watch> watch) {
   }
   if (watch->end_hook) watch->end_hook();
   if (waiting) Finish(watch->port, wait, 0);
-  SetEvent(watch->ended);
+  return 0;
 }
 
 void ComDevice::OnNotice(WPARAM generation, LPARAM notice) {

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "platform/serial_device.h"
 #include "win32/main_window.h"
@@ -38,7 +37,7 @@ class ComDevice final : public SerialDevice {
   // What the window thread shares with the monitor of one opening.
   struct Watch;
 
-  static void Monitor(std::shared_ptr<Watch> watch);
+  static DWORD WINAPI Monitor(void* watch);
   void OnNotice(WPARAM generation, LPARAM notice);
   void DeliverBytes();
 
@@ -46,7 +45,7 @@ class ComDevice final : public SerialDevice {
   SerialEvents* events_ = nullptr;
   HANDLE port_ = INVALID_HANDLE_VALUE;
   std::shared_ptr<Watch> watch_;
-  std::thread monitor_;
+  HANDLE monitor_ = nullptr;
   // Counts the openings: notifications of an earlier one are dropped.
   unsigned generation_ = 0;
   std::function<void()> monitor_end_hook_;
