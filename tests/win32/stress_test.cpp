@@ -188,6 +188,7 @@ TEST_F(StressTest, AStalledSensorKeepsItsLinkAndShowsValuesAgainWhenItResumes) {
   {
     StalledSensor stalled;
     ASSERT_TRUE(stalled.Stalled());
+    Sleep(200);  // a poll written just before the stall still reaches the sensor
     const std::size_t mark = ReceivedFrames().size();
     // Long enough for two of the tool's writes to time out (1.5 s each).
     Sleep(4000);
