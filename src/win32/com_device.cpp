@@ -235,18 +235,20 @@ DWORD WINAPI ComDevice::Monitor(void* share) {
   long seen = 0;
   for (;;) {
     ResetEvent(wait->overlapped.hEvent);
-    if (!WaitCommEvent(watch->port, &wait->mask, &wait->overlapped) && GetLastError() == ERROR_IO_PENDING) {
+    DWORD error = ERROR_SUCCESS;
+    if (!WaitCommEvent(watch->port, &wait->mask, &wait->overlapped)) error = GetLastError();
+    if (error == ERROR_IO_PENDING) {
       const HANDLE waits[] = {watch->stop, wait->overlapped.hEvent};
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
         waiting = true;
         break;
       }
       DWORD ignored = 0;
-      GetOverlappedResult(watch->port, &wait->overlapped, &ignored, FALSE);
+      error = GetOverlappedResult(watch->port, &wait->overlapped, &ignored, FALSE) ? ERROR_SUCCESS : GetLastError();
     }
     // Whatever ended the wait, the queue tells what is there.
     const long pending = QueuedBytes(watch->port);
-    if (Gone(pending)) {
+    if (Gone(pending) || MeansDeviceGone(PortCall::Transfer, error)) {
       watch->ReportGone();
       break;
     }
