@@ -15,7 +15,7 @@ constexpr std::array<std::uint32_t, 9> kGoneErrors = {
     31,    // ERROR_GEN_FAILURE: a device attached to the system is not functioning
     55,    // ERROR_DEV_NOT_EXIST: the device is no longer available
     109,   // ERROR_BROKEN_PIPE: Wine, a read on a pty whose far end hung up
-    433,   // ERROR_NO_SUCH_DEVICE: a device which does not exist was specified
+    433,   // ERROR_NO_SUCH_DEVICE: no such device exists
     1167,  // ERROR_DEVICE_NOT_CONNECTED: the device is not connected
     1617,  // ERROR_DEVICE_REMOVED: the device has been removed
 };
