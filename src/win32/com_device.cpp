@@ -1,10 +1,13 @@
 #include "win32/com_device.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "link/device_gone.h"
+#include "win32/overlapped_call.h"
 #include "win32/text.h"
 
 namespace np72::win32 {
@@ -12,20 +15,18 @@ namespace np72::win32 {
 namespace {
 
 constexpr UINT kPortNotice = WM_APP + 1;
+// The write queue's timer on the window, apart from the window's other timers.
+constexpr UINT_PTR kWriteTimer = 0x5752;
 // Wine's pty waits end at once: between two looks at an unchanged queue the monitor pauses.
 constexpr DWORD kIdlePauseMs = 15;
 constexpr DWORD kLineEvents =
     EV_RXCHAR | EV_TXEMPTY | EV_RXFLAG | EV_RING | EV_BREAK | EV_CTS | EV_DSR | EV_ERR | EV_RLSD | EV_RX80FULL;
-// The driver's own write time-out: 100 ms a byte plus 1 s.
+// The driver's own write time-out, as the write queue counts it: 100 ms a byte plus 1 s.
 constexpr DWORD kWriteMsPerByte = 100;
 constexpr DWORD kWriteConstantMs = 1000;
-// Beyond the driver's time-out, before the tool cancels a transfer itself.
-constexpr DWORD kTransferMarginMs = 500;
 // Reads return at once with what has arrived; under Wine a read that finds
 // nothing waits for the first byte instead.
 constexpr DWORD kReadPatienceMs = 200;
-// How long a cancelled transfer or wait may take to end.
-constexpr DWORD kCancelPatienceMs = 500;
 // How long Close waits for the monitor: long enough for a monitor whose
 // cancelled wait did not end to give it up and end itself.
 constexpr DWORD kMonitorEndPatienceMs = kCancelPatienceMs + 1000;
@@ -56,31 +57,6 @@ bool Configure(HANDLE port) {
   SetCommTimeouts(port, &timeouts);
   SetCommMask(port, kLineEvents);
   return true;
-}
-
-// The memory of one overlapped call: the driver writes into it until the call ends.
-struct Pending {
-  explicit Pending(std::size_t size = 0) : bytes(size) {
-    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  }
-  ~Pending() { CloseHandle(overlapped.hEvent); }
-  Pending(const Pending&) = delete;
-  Pending& operator=(const Pending&) = delete;
-
-  OVERLAPPED overlapped{};
-  DWORD mask = 0;
-  std::vector<std::uint8_t> bytes;
-};
-
-// Waits for a started call to end, at most `patience_ms`, then cancels it and
-// waits for the cancel, at most kCancelPatienceMs. When even the cancel does
-// not end, the driver keeps the call's memory: it is never freed.
-bool Finish(HANDLE port, std::unique_ptr<Pending>& call, DWORD patience_ms) {
-  if (WaitForSingleObject(call->overlapped.hEvent, patience_ms) == WAIT_OBJECT_0) return true;
-  CancelIoEx(port, &call->overlapped);
-  if (WaitForSingleObject(call->overlapped.hEvent, kCancelPatienceMs) == WAIT_OBJECT_0) return true;
-  static_cast<void>(call.release());
-  return false;
 }
 
 struct Transferred {
@@ -177,6 +153,7 @@ bool ComDevice::Open(const std::string& name) {
     return false;
   }
   port_ = port;
+  writer_ = std::make_unique<ComWriteChannel>(port, [watch] { watch->ReportGone(); });
   watch_ = std::move(watch);
   monitor_ = monitor;
   reported_ = 0;
@@ -186,6 +163,10 @@ bool ComDevice::Open(const std::string& name) {
 
 void ComDevice::Close() {
   if (!watch_) return;
+  // Frames not yet taken are dropped, and so is a write under way.
+  writes_.Clear();
+  KillTimer(hwnd_, kWriteTimer);
+  writer_.reset();
   SetEvent(watch_->stop);
   // A monitor that does not end in time is left to itself: it holds its own
   // share of the watch and its own handle of the port, ends once the driver
@@ -202,15 +183,30 @@ void ComDevice::Close() {
 }
 
 void ComDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (!watch_ || size == 0) return;
-  auto call = std::make_unique<Pending>(size);
-  std::memcpy(call->bytes.data(), data, size);
-  const DWORD patience = kWriteConstantMs + kWriteMsPerByte * static_cast<DWORD>(size) + kTransferMarginMs;
-  const Transferred written = Transfer(port_, call, patience, [&](Pending& memory) {
-    return WriteFile(port_, memory.bytes.data(), static_cast<DWORD>(size), nullptr, &memory.overlapped) != FALSE;
-  });
-  // A write that failed or timed out is lost; only a gone device ends the link.
-  if (MeansDeviceGone(PortCall::Transfer, written.error)) watch_->ReportGone();
+  if (!writer_) return;
+  // A full queue means the sensor has stopped taking: this frame is dropped like the ones before it.
+  if (writes_.Push({data, size}, static_cast<std::int64_t>(GetTickCount64()))) RunWrites();
+}
+
+void ComDevice::RunWrites() {
+  if (!writer_) return;
+  const auto now = static_cast<std::int64_t>(GetTickCount64());
+  std::int64_t next = writes_.Run(*writer_, now).value_or(std::numeric_limits<std::int64_t>::max());
+  // A write that was cancelled, or is the last of the queue, is looked at
+  // until it ends: only then may the next frame start.
+  if (writer_->Draining()) next = std::min(next, now + WriteQueue::kDrainCheckMs);
+  if (next == std::numeric_limits<std::int64_t>::max()) {
+    KillTimer(hwnd_, kWriteTimer);
+  } else {
+    SetTimer(hwnd_, kWriteTimer, static_cast<UINT>(std::max<std::int64_t>(next - now, 0)), &ComDevice::OnWriteTimer);
+  }
+}
+
+void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  // One shot: RunWrites sets the next. The run goes through the window's
+  // guarded handling of the port's notices.
+  KillTimer(hwnd, kWriteTimer);
+  SendMessageW(hwnd, kPortNotice, 0, kWritesDue);
 }
 
 std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {
@@ -268,6 +264,10 @@ DWORD WINAPI ComDevice::Monitor(void* share) {
 }
 
 void ComDevice::OnNotice(WPARAM generation, LPARAM notice) {
+  if (notice == kWritesDue) {
+    RunWrites();
+    return;
+  }
   if (!watch_ || generation != watch_->generation || events_ == nullptr) return;
   if (notice == kGone) {
     events_->DeviceGone();

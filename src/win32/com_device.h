@@ -1,8 +1,12 @@
 // The COM port behind ComPort1. A monitoring thread watches the line and
 // posts a notification to the window thread when bytes arrived or the
 // device went away; the window thread reads the pending count itself.
-// Every wait is bounded: a driver that does not finish a transfer or the
-// monitor's cancelled wait in time keeps what it holds, and the window goes on.
+// Writes never wait: they go through the core's WriteQueue, which drops a
+// frame the sensor has not taken within its time-out, counted from the
+// moment it was written, so a stalled sensor neither freezes the window nor
+// later gets stale commands. Every wait is bounded: a driver that does not
+// finish a transfer or the monitor's cancelled wait in time keeps what it
+// holds, and the window goes on.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include "link/write_queue.h"
 #include "platform/serial_device.h"
+#include "win32/com_write_channel.h"
 #include "win32/main_window.h"
 
 namespace np72::win32 {
@@ -33,13 +39,16 @@ class ComDevice final : public SerialDevice {
   void SetMonitorEndHook(std::function<void()> hook) { monitor_end_hook_ = std::move(hook); }
 
  private:
-  enum Notice : LPARAM { kBytes = 1, kGone = 2 };
+  enum Notice : LPARAM { kBytes = 1, kGone = 2, kWritesDue = 3 };
   // What the window thread shares with the monitor of one opening.
   struct Watch;
 
   static DWORD WINAPI Monitor(void* watch);
   void OnNotice(WPARAM generation, LPARAM notice);
   void DeliverBytes();
+  // Moves the write queue on and sets when it runs next.
+  void RunWrites();
+  static void CALLBACK OnWriteTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
   HWND hwnd_;
   SerialEvents* events_ = nullptr;
@@ -49,6 +58,9 @@ class ComDevice final : public SerialDevice {
   // Counts the openings: notifications of an earlier one are dropped.
   unsigned generation_ = 0;
   std::function<void()> monitor_end_hook_;
+  WriteQueue writes_;
+  // Exists while the port is open.
+  std::unique_ptr<ComWriteChannel> writer_;
   // Window thread only: the count last reported, and whether anything was read since.
   long reported_ = 0;
   bool read_since_report_ = false;

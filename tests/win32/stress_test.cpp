@@ -8,10 +8,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device_registry.h"
 #include "e2e_tool.h"
+#include "link/write_queue.h"
 #include "process_usage.h"
+#include "protocol/frames.h"
+#include "sim/host_commands.h"
 
 namespace np72::e2e {
 namespace {
@@ -185,18 +189,29 @@ TEST_F(StressTest, UnplugAndReplugCyclesEachEndInTheWaitingLookAndLeaveNothingBe
 
 TEST_F(StressTest, AStalledSensorKeepsItsLinkAndShowsValuesAgainWhenItResumes) {
   tool->SetText(LogMemo, "");
+  std::size_t mark = 0;
   {
     StalledSensor stalled;
     ASSERT_TRUE(stalled.Stalled());
     Sleep(200);  // a poll written just before the stall still reaches the sensor
-    const std::size_t mark = ReceivedFrames().size();
-    // Long enough for two of the tool's writes to time out (1.5 s each).
-    Sleep(4000);
+    mark = ReceivedFrames().size();
+    // A command given early in the stall is out of date long before the sensor takes bytes again.
+    tool->Click(Button5);
+    // Long enough for two of the tool's writes to time out (1.5 s each); the
+    // window answers all the while.
+    EXPECT_LT(WorstReplyMs(tool->Window(), 4000), kResponsiveMs);
     EXPECT_EQ(ReceivedFrames().size(), mark) << "the sensor took bytes while stalled";
   }
+  // What waited for the sensor comes at once, bounded; everything else had its time run out.
+  Sleep(150);
+  EXPECT_LE(ReceivedFrames().size() - mark, WriteQueue::kCapacity);
   EXPECT_TRUE(FreshValuesShow());
   EXPECT_EQ(tool->Text(Label10), kActive);
   EXPECT_EQ(tool->Text(LogMemo).find(kGoneLine), std::string::npos) << tool->Text(LogMemo);
+  const std::vector<Frame> frames = ReceivedFrames();
+  const Frame set_zero = sim::ShortCommand(CmdSetZero);
+  EXPECT_EQ(std::count(frames.begin() + static_cast<std::ptrdiff_t>(mark), frames.end(), set_zero), 0)
+      << "a command from the stall reached the sensor late";
 }
 
 TEST_F(StressTest, ACodeWithoutARecordFromAnotherProgramIsHarmless) {
