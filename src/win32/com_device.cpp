@@ -15,8 +15,6 @@ namespace np72::win32 {
 namespace {
 
 constexpr UINT kPortNotice = WM_APP + 1;
-// The write queue's timer on the window, apart from the window's other timers.
-constexpr UINT_PTR kWriteTimer = 0x5752;
 // Wine's pty waits end at once: between two looks at an unchanged queue the monitor pauses.
 constexpr DWORD kIdlePauseMs = 15;
 constexpr DWORD kLineEvents =
@@ -165,7 +163,7 @@ void ComDevice::Close() {
   if (!watch_) return;
   // Frames not yet taken are dropped, and so is a write under way.
   writes_.Clear();
-  KillTimer(hwnd_, kWriteTimer);
+  KillTimer(hwnd_, WriteTimer());
   writer_.reset();
   SetEvent(watch_->stop);
   // A monitor that does not end in time is left to itself: it holds its own
@@ -196,17 +194,17 @@ void ComDevice::RunWrites() {
   // until it ends: only then may the next frame start.
   if (writer_->Draining()) next = std::min(next, now + WriteQueue::kDrainCheckMs);
   if (next == std::numeric_limits<std::int64_t>::max()) {
-    KillTimer(hwnd_, kWriteTimer);
+    KillTimer(hwnd_, WriteTimer());
   } else {
-    SetTimer(hwnd_, kWriteTimer, static_cast<UINT>(std::max<std::int64_t>(next - now, 0)), &ComDevice::OnWriteTimer);
+    SetTimer(hwnd_, WriteTimer(), static_cast<UINT>(std::max<std::int64_t>(next - now, 0)), &ComDevice::OnWriteTimer);
   }
 }
 
-void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
-  // One shot: RunWrites sets the next. The run goes through the window's
-  // guarded handling of the port's notices.
-  KillTimer(hwnd, kWriteTimer);
-  SendMessageW(hwnd, kPortNotice, 0, kWritesDue);
+void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR timer, DWORD) noexcept {
+  // One shot: RunWrites sets the next. The timer is killed before the device
+  // goes, so its id still names it; the run reaches nothing of the form.
+  KillTimer(hwnd, timer);
+  reinterpret_cast<ComDevice*>(timer)->RunWrites();
 }
 
 std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {
@@ -264,10 +262,6 @@ DWORD WINAPI ComDevice::Monitor(void* share) {
 }
 
 void ComDevice::OnNotice(WPARAM generation, LPARAM notice) {
-  if (notice == kWritesDue) {
-    RunWrites();
-    return;
-  }
   if (!watch_ || generation != watch_->generation || events_ == nullptr) return;
   if (notice == kGone) {
     events_->DeviceGone();

@@ -39,16 +39,18 @@ class ComDevice final : public SerialDevice {
   void SetMonitorEndHook(std::function<void()> hook) { monitor_end_hook_ = std::move(hook); }
 
  private:
-  enum Notice : LPARAM { kBytes = 1, kGone = 2, kWritesDue = 3 };
+  enum Notice : LPARAM { kBytes = 1, kGone = 2 };
   // What the window thread shares with the monitor of one opening.
   struct Watch;
 
   static DWORD WINAPI Monitor(void* watch);
   void OnNotice(WPARAM generation, LPARAM notice);
   void DeliverBytes();
-  // Moves the write queue on and sets when it runs next.
+  // Moves the write queue on and sets when it runs next, on a one-shot timer
+  // of the window whose id is this device.
   void RunWrites();
-  static void CALLBACK OnWriteTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  UINT_PTR WriteTimer() const { return reinterpret_cast<UINT_PTR>(this); }
+  static void CALLBACK OnWriteTimer(HWND hwnd, UINT message, UINT_PTR timer, DWORD time) noexcept;
 
   HWND hwnd_;
   SerialEvents* events_ = nullptr;

@@ -1,5 +1,6 @@
 // The COM port against the simulator on COM5 (scripts/test-win32.sh maps it):
-// a Close whose monitor does not end in time gives it up and returns.
+// a Close whose monitor does not end in time gives it up and returns, and a
+// sensor that stops taking bytes never holds up the window thread.
 #include "win32/com_device.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,17 @@
 #include <vector>
 
 #include "link/com_port.h"
+#include "link/write_queue.h"
 #include "protocol/frames.h"
 #include "sim/host_commands.h"
+#include "stalled_sensor.h"
 
 namespace np72::win32 {
 namespace {
 
 constexpr const char* kPort = "COM5";
+constexpr const wchar_t* kPortPath = L"\\\\.\\COM5";
+using testing_stall::StalledSensor;
 // The whole of Close: a second or two at most.
 constexpr ULONGLONG kCloseBoundMs = 2000;
 
@@ -56,6 +61,32 @@ class StuckMonitor {
   std::atomic<bool> ended_{false};
 };
 
+// Runs the window thread's messages, timers among them, for `span_ms`.
+void RunMessagesFor(DWORD span_ms) {
+  for (const ULONGLONG end = GetTickCount64() + span_ms; GetTickCount64() < end;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(5);
+  }
+}
+
+// The bytes that come in over `span_ms`, with the window's messages running.
+std::size_t BytesArriving(ComPort& port, DWORD span_ms) {
+  std::size_t total = 0;
+  for (const ULONGLONG end = GetTickCount64() + span_ms; GetTickCount64() < end;) {
+    RunMessagesFor(50);
+    std::uint8_t chunk[64];
+    total += port.Read(chunk);
+  }
+  return total;
+}
+
+ULONGLONG MillisecondsToWrite(ComPort& port, std::span<const std::uint8_t> frame) {
+  const ULONGLONG start = GetTickCount64();
+  port.Write(frame);
+  return GetTickCount64() - start;
+}
+
 // A poll goes out and the sensor's answer comes back through the port.
 void ExpectTheSensorAnswers(ComPort& port) {
   port.Write(sim::ShortCommand(CmdPollCurrent));
@@ -65,7 +96,7 @@ void ExpectTheSensorAnswers(ComPort& port) {
     std::uint8_t chunk[64];
     answer.insert(answer.end(), chunk, chunk + port.Read(chunk));
   }
-  ASSERT_EQ(answer.size(), kShortFrameSize);
+  ASSERT_EQ(answer.size(), kShortFrameSize) << "not one answer to one poll";
   EXPECT_EQ(answer[offset::Header], FrameHeader);
   EXPECT_EQ(answer[offset::Code], CmdPollCurrent);
 }
@@ -119,6 +150,41 @@ TEST_F(ComDeviceTest, AMonitorGivenUpOutlivesItsPort) {
   device.reset();
   stuck.Release();
   EXPECT_TRUE(stuck.Ended());
+}
+
+// A write that the stalled sensor has not taken by its time limit, counted
+// from the moment it was written, is cancelled, even when the driver's own
+// time-out, counted from the start of the transfer, would still wait: the
+// second poll here starts only when the first one's time is up.
+TEST_F(ComDeviceTest, AWriteToAStalledSensorReturnsAtOnceAndNeverArrivesLate) {
+  const auto poll = sim::ShortCommand(CmdPollCurrent);
+  const auto limit = static_cast<DWORD>(WriteTimeoutMs(poll.size()));
+  ASSERT_TRUE(port.Open());
+  {
+    StalledSensor stalled(kPortPath);
+    ASSERT_TRUE(stalled.Stalled());
+    EXPECT_LE(MillisecondsToWrite(port, poll), 100u);
+    RunMessagesFor(limit - 500);
+    EXPECT_LE(MillisecondsToWrite(port, poll), 100u);
+    // The sensor resumes after the second poll's time is up, before the
+    // driver's time-out for it would be: it started 0.5 s after it was written.
+    RunMessagesFor(limit + 250);
+  }
+  EXPECT_EQ(BytesArriving(port, 600), 0u) << "the sensor answered a stale poll";
+  ExpectTheSensorAnswers(port);
+}
+
+TEST_F(ComDeviceTest, ACloseWithAWriteUnderWayIsBoundedAndTheWriteNeverArrives) {
+  ASSERT_TRUE(port.Open());
+  {
+    StalledSensor stalled(kPortPath);
+    ASSERT_TRUE(stalled.Stalled());
+    port.Write(sim::ShortCommand(CmdPollCurrent));
+    EXPECT_LE(MillisecondsToClose(port), kCloseBoundMs);
+    ASSERT_TRUE(port.Open());
+  }
+  EXPECT_EQ(BytesArriving(port, 600), 0u) << "the sensor answered a poll written before the close";
+  ExpectTheSensorAnswers(port);
 }
 
 }  // namespace

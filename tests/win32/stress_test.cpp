@@ -16,12 +16,14 @@
 #include "process_usage.h"
 #include "protocol/frames.h"
 #include "sim/host_commands.h"
+#include "stalled_sensor.h"
 
 namespace np72::e2e {
 namespace {
 
 using namespace testing_registry;
 using enum Control;
+using testing_stall::StalledSensor;
 
 constexpr const char* kWaiting = "Устройство не определено";
 constexpr const char* kActive = "Устройство активно";
@@ -71,27 +73,6 @@ ULONGLONG WorstReplyMs(HWND window, DWORD span_ms) {
   }
   return worst;
 }
-
-// The sensor stops taking bytes while this lives: its port's output stops as
-// after an XOFF, through a second handle of the pty (Wine does not make the
-// port exclusive), and every write of the tool waits until it times out.
-class StalledSensor {
- public:
-  StalledSensor()
-      : port_(CreateFileW(kPort, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                          nullptr)) {
-    stalled_ = port_ != INVALID_HANDLE_VALUE && EscapeCommFunction(port_, SETXOFF) != FALSE;
-  }
-  ~StalledSensor() {
-    EscapeCommFunction(port_, SETXON);
-    CloseHandle(port_);
-  }
-  bool Stalled() const { return stalled_; }
-
- private:
-  HANDLE port_;
-  bool stalled_ = false;
-};
 
 class StressTest : public testing::Test {
  protected:
@@ -191,7 +172,7 @@ TEST_F(StressTest, AStalledSensorKeepsItsLinkAndShowsValuesAgainWhenItResumes) {
   tool->SetText(LogMemo, "");
   std::size_t mark = 0;
   {
-    StalledSensor stalled;
+    StalledSensor stalled(kPort);
     ASSERT_TRUE(stalled.Stalled());
     Sleep(200);  // a poll written just before the stall still reaches the sensor
     mark = ReceivedFrames().size();
