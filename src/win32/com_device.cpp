@@ -19,9 +19,11 @@ constexpr UINT kPortNotice = WM_APP + 1;
 constexpr DWORD kIdlePauseMs = 15;
 constexpr DWORD kLineEvents =
     EV_RXCHAR | EV_TXEMPTY | EV_RXFLAG | EV_RING | EV_BREAK | EV_CTS | EV_DSR | EV_ERR | EV_RLSD | EV_RX80FULL;
-// The driver's own write time-out, as the write queue counts it: 100 ms a byte plus 1 s.
-constexpr DWORD kWriteMsPerByte = 100;
-constexpr DWORD kWriteConstantMs = 1000;
+// The driver's own write time-out, the one the write queue counts with:
+// 100 ms a byte plus 1 s. The queue counts it from the moment a frame was
+// written, the driver from the start of the transfer, which is never sooner.
+constexpr auto kWriteConstantMs = static_cast<DWORD>(WriteTimeoutMs(0));
+constexpr auto kWriteMsPerByte = static_cast<DWORD>(WriteTimeoutMs(1) - WriteTimeoutMs(0));
 // Reads return at once with what has arrived; under Wine a read that finds
 // nothing waits for the first byte instead.
 constexpr DWORD kReadPatienceMs = 200;
@@ -190,8 +192,8 @@ void ComDevice::RunWrites() {
   if (!writer_) return;
   const auto now = static_cast<std::int64_t>(GetTickCount64());
   std::int64_t next = writes_.Run(*writer_, now).value_or(std::numeric_limits<std::int64_t>::max());
-  // A write that was cancelled, or is the last of the queue, is looked at
-  // until it ends: only then may the next frame start.
+  // A write under way, even a cancelled one, is looked at until it ends:
+  // only then may the next frame start.
   if (writer_->Draining()) next = std::min(next, now + WriteQueue::kDrainCheckMs);
   if (next == std::numeric_limits<std::int64_t>::max()) {
     KillTimer(hwnd_, WriteTimer());
