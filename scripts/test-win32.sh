@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows front-end from scratch with mingw-w64 and runs its tests
 # under Wine and Xvfb: the window and its controls in-process, then the real
-# np72.exe against the pty simulator mapped to COM5. Ends with a screenshot of
+# np72.exe against the pty simulator mapped to COM5, and under stress against
+# one on COM6 that comes back after each hang-up. Ends with a screenshot of
 # the active window with live data. Needs mingw-w64, wine, xvfb, imagemagick.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -29,11 +30,41 @@ fi
 source scripts/win32-prefix.sh
 NewPrefix "$root/$build/wineprefix" || fail "wineboot failed"
 
+# StartReturningSimulator TOOL DIR: the simulator behind the link DIR/port,
+# steered like StartSimulator's; each time it vanishes (the pty hangs up), a
+# new one comes up on a fresh pty behind the same link, as after a replug.
+StartReturningSimulator() {
+  local tool=$1 dir=$2
+  mkdir -p "$dir"
+  rm -f "$dir/sim.in" "$dir/sim.log" "$dir/stop"
+  : > "$dir/commands"
+  mkfifo "$dir/sim.in"
+  ( while [ ! -e "$dir/stop" ]; do "$tool" --link "$dir/port"; sleep 0.1; done ) < "$dir/sim.in" >> "$dir/sim.log" 2>&1 &
+  RETURNING_PID=$!
+  exec 4> "$dir/sim.in"
+  tail -n 0 -f "$dir/commands" >&4 &
+  RETURNING_FEED_PID=$!
+  for _ in $(seq 50); do [ -e "$dir/port" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+# Ends the returning simulator: no new one comes up, the last one reads the end of its input.
+StopReturningSimulator() {
+  touch "$1/stop"
+  kill "$RETURNING_FEED_PID" 2>/dev/null
+  exec 4>&-
+  wait "$RETURNING_PID" 2>/dev/null
+}
+
 work=$root/$build/e2e
 mkdir -p "$work"
 StartSimulator "$simulator" "$work" || fail "the simulator printed no pty"
 MapPort COM5 "$SIM_PTY"
 MapPort COM9 /dev/np72-no-such-port
+# The stress suite's sensor; tests/win32/CMakeLists.txt points it at this folder.
+stress=$root/$build/stress
+StartReturningSimulator "$simulator" "$stress" || fail "the returning simulator made no link"
+MapPort COM6 "$stress/port"
 wineserver -k; wineserver -w
 
 export NP72_SIM_LOG="Z:$work/sim.log" NP72_SIM_COMMANDS="Z:$work/commands"
@@ -41,6 +72,7 @@ xvfb-run -a -s "-screen 0 2560x1600x24" \
   ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 2>&1 | tee "$work/ctest.log"
 status=${PIPESTATUS[0]}
 StopSimulator
+StopReturningSimulator "$stress"
 
 # The active window with live data, for a look at cut or wrapped texts.
 # The sensor is present at start, so the tool opens it without an arrival.

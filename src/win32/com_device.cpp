@@ -1,5 +1,13 @@
 #include "win32/com_device.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "link/device_gone.h"
+#include "win32/overlapped_call.h"
 #include "win32/text.h"
 
 namespace np72::win32 {
@@ -9,8 +17,19 @@ namespace {
 constexpr UINT kPortNotice = WM_APP + 1;
 // Wine's pty waits end at once: between two looks at an unchanged queue the monitor pauses.
 constexpr DWORD kIdlePauseMs = 15;
-constexpr DWORD kLineEvents = EV_RXCHAR | EV_TXEMPTY | EV_RXFLAG | EV_RING | EV_BREAK | EV_CTS | EV_DSR | EV_ERR |
-                              EV_RLSD | EV_RX80FULL;
+constexpr DWORD kLineEvents =
+    EV_RXCHAR | EV_TXEMPTY | EV_RXFLAG | EV_RING | EV_BREAK | EV_CTS | EV_DSR | EV_ERR | EV_RLSD | EV_RX80FULL;
+// The driver's own write time-out, the one the write queue counts with:
+// 100 ms a byte plus 1 s. The queue counts it from the moment a frame was
+// written, the driver from the start of the transfer, which is never sooner.
+constexpr auto kWriteConstantMs = static_cast<DWORD>(WriteTimeoutMs(0));
+constexpr auto kWriteMsPerByte = static_cast<DWORD>(WriteTimeoutMs(1) - WriteTimeoutMs(0));
+// Reads return at once with what has arrived; under Wine a read that finds
+// nothing waits for the first byte instead.
+constexpr DWORD kReadPatienceMs = 200;
+// How long Close waits for the monitor: long enough for a monitor whose
+// cancelled wait did not end to give it up and end itself.
+constexpr DWORD kMonitorEndPatienceMs = kCancelPatienceMs + 1000;
 
 bool Configure(HANDLE port) {
   DCB dcb{};
@@ -34,25 +53,72 @@ bool Configure(HANDLE port) {
   dcb.fAbortOnError = FALSE;
   if (!SetCommState(port, &dcb)) return false;
   SetupComm(port, 1024, 1024);
-  // Reads return at once with what has arrived; writes give up after 100 ms a byte plus 1 s.
-  COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 100, 1000};
+  COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, kWriteMsPerByte, kWriteConstantMs};
   SetCommTimeouts(port, &timeouts);
   SetCommMask(port, kLineEvents);
   return true;
 }
 
-// Runs one overlapped transfer to its end; false when it failed.
+struct Transferred {
+  DWORD count = 0;
+  DWORD error = ERROR_SUCCESS;
+};
+
+// Runs one read or write on `call`'s bytes to its end or its time-out.
 template <class Start>
-bool Overlapped(HANDLE port, DWORD& done, Start start) {
-  OVERLAPPED overlapped{};
-  overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  bool ok = start(&overlapped) || (GetLastError() == ERROR_IO_PENDING && GetOverlappedResult(port, &overlapped, &done, TRUE));
-  if (!ok) done = 0;
-  CloseHandle(overlapped.hEvent);
-  return ok;
+Transferred Transfer(HANDLE port, std::unique_ptr<Pending>& call, DWORD patience_ms, Start start) {
+  Transferred result;
+  if (!start(*call) && GetLastError() != ERROR_IO_PENDING) {
+    result.error = GetLastError();
+  } else if (!Finish(port, call, patience_ms)) {
+    result.error = ERROR_OPERATION_ABORTED;
+  } else if (!GetOverlappedResult(port, &call->overlapped, &result.count, FALSE)) {
+    result.error = GetLastError();
+  }
+  return result;
+}
+
+// The bytes waiting in the driver's input queue; -1 when the status call failed.
+long QueuedBytes(HANDLE port) {
+  DWORD errors = 0;
+  COMSTAT status{};
+  if (!ClearCommError(port, &errors, &status)) return -1;
+  return static_cast<long>(status.cbInQue);
+}
+
+bool Gone(long pending) {
+  return pending < 0 && MeansDeviceGone(PortCall::Status, GetLastError());
 }
 
 }  // namespace
+
+struct ComDevice::Watch {
+  Watch(HWND window, unsigned opening, HANDLE monitor_port, std::function<void()> hook)
+      : hwnd(window), generation(opening), port(monitor_port), end_hook(std::move(hook)) {}
+  ~Watch() {
+    CloseHandle(port);
+    CloseHandle(stop);
+  }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  void Post(Notice notice) const { PostMessageW(hwnd, kPortNotice, generation, notice); }
+  // Tells the window thread once that the device went away.
+  void ReportGone() {
+    if (!gone_reported.exchange(true)) Post(kGone);
+  }
+
+  const HWND hwnd;
+  const unsigned generation;
+  // The monitor's own handle of the port: it stays valid for a monitor that
+  // Close gave up on, whatever becomes of the window thread's handle.
+  const HANDLE port;
+  const std::function<void()> end_hook;
+  const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> notice_pending{false};
+  std::atomic<bool> read_since_notice{false};
+  std::atomic<bool> gone_reported{false};
+};
 
 ComDevice::ComDevice(MainWindow& window) : hwnd_(window.Hwnd()) {
   window.Route(kPortNotice, [this](WPARAM generation, LPARAM notice) { OnNotice(generation, notice); });
@@ -67,126 +133,149 @@ ComDevice::~ComDevice() {
 bool ComDevice::Open(const std::string& name) {
   Close();
   const std::wstring path = L"\\\\.\\" + Wide(name);
-  HANDLE port = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                            nullptr);
+  HANDLE port =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (port == INVALID_HANDLE_VALUE) return false;
+  HANDLE monitor_port = nullptr;
   // A name that maps to nothing may still open; its state cannot be read then.
-  if (!Configure(port)) {
+  if (!Configure(port) || !DuplicateHandle(GetCurrentProcess(), port, GetCurrentProcess(), &monitor_port, 0, FALSE,
+                                           DUPLICATE_SAME_ACCESS)) {
+    CloseHandle(port);
+    return false;
+  }
+  auto watch = std::make_shared<Watch>(hwnd_, ++generation_, monitor_port, monitor_end_hook_);
+  // The monitor owns a share of the watch of its own.
+  auto* share = new std::shared_ptr<Watch>(watch);
+  HANDLE monitor = CreateThread(nullptr, 0, &ComDevice::Monitor, share, 0, nullptr);
+  if (monitor == nullptr) {
+    delete share;
     CloseHandle(port);
     return false;
   }
   port_ = port;
-  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  notice_pending_ = false;
-  read_since_notice_ = false;
-  gone_reported_ = false;
+  writer_ = std::make_unique<ComWriteChannel>(port, [watch] { watch->ReportGone(); });
+  watch_ = std::move(watch);
+  monitor_ = monitor;
   reported_ = 0;
   read_since_report_ = false;
-  monitor_ = std::thread(&ComDevice::Monitor, this, port_, stop_, generation_.load());
   return true;
 }
 
 void ComDevice::Close() {
-  if (port_ == INVALID_HANDLE_VALUE) return;
-  SetEvent(stop_);
-  CancelIoEx(port_, nullptr);
-  monitor_.join();
+  if (!watch_) return;
+  // Frames not yet taken are dropped, and so is a write under way.
+  writes_.Clear();
+  KillTimer(hwnd_, WriteTimer());
+  writer_.reset();
+  SetEvent(watch_->stop);
+  // A monitor that does not end in time is left to itself: it holds its own
+  // share of the watch and its own handle of the port, ends once the driver
+  // lets it, and touches nothing of this device's.
+  WaitForSingleObject(monitor_, kMonitorEndPatienceMs);
+  CloseHandle(monitor_);
+  monitor_ = nullptr;
   // A notification the monitor had already handed over still runs, before
-  // the port goes; later ones belong to a closed generation.
-  if (notice_pending_.exchange(false) && events_ != nullptr) DeliverBytes();
-  ++generation_;
+  // the port goes; later ones belong to a closed opening.
+  if (watch_->notice_pending.exchange(false) && events_ != nullptr) DeliverBytes();
+  watch_.reset();
   CloseHandle(port_);
-  CloseHandle(stop_);
   port_ = INVALID_HANDLE_VALUE;
-  stop_ = nullptr;
 }
 
 void ComDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (port_ == INVALID_HANDLE_VALUE || size == 0) return;
-  DWORD written = 0;
-  const bool ok = Overlapped(port_, written, [&](OVERLAPPED* overlapped) {
-    return WriteFile(port_, data, static_cast<DWORD>(size), &written, overlapped) != FALSE;
-  });
-  if (!ok) ReportGone(generation_);
+  if (!writer_) return;
+  // A full queue means the sensor has stopped taking: this frame is dropped like the ones before it.
+  if (writes_.Push({data, size}, static_cast<std::int64_t>(GetTickCount64()))) RunWrites();
+}
+
+void ComDevice::RunWrites() {
+  if (!writer_) return;
+  const auto now = static_cast<std::int64_t>(GetTickCount64());
+  std::int64_t next = writes_.Run(*writer_, now).value_or(std::numeric_limits<std::int64_t>::max());
+  // A write under way, even a cancelled one, is looked at until it ends:
+  // only then may the next frame start.
+  if (writer_->Draining()) next = std::min(next, now + WriteQueue::kDrainCheckMs);
+  if (next == std::numeric_limits<std::int64_t>::max()) {
+    KillTimer(hwnd_, WriteTimer());
+  } else {
+    SetTimer(hwnd_, WriteTimer(), static_cast<UINT>(std::max<std::int64_t>(next - now, 0)), &ComDevice::OnWriteTimer);
+  }
+}
+
+void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR timer, DWORD) noexcept {
+  // One shot: RunWrites sets the next. The timer is killed before the device
+  // goes, so its id still names it; the run reaches nothing of the form.
+  KillTimer(hwnd, timer);
+  reinterpret_cast<ComDevice*>(timer)->RunWrites();
 }
 
 std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {
-  if (port_ == INVALID_HANDLE_VALUE || size == 0) return 0;
-  DWORD read = 0;
-  const bool ok = Overlapped(port_, read, [&](OVERLAPPED* overlapped) {
-    return ReadFile(port_, data, static_cast<DWORD>(size), &read, overlapped) != FALSE;
+  if (!watch_ || size == 0) return 0;
+  auto call = std::make_unique<Pending>(size);
+  const Transferred read = Transfer(port_, call, kReadPatienceMs, [&](Pending& memory) {
+    return ReadFile(port_, memory.bytes.data(), static_cast<DWORD>(size), nullptr, &memory.overlapped) != FALSE;
   });
-  if (!ok) ReportGone(generation_);
+  if (MeansDeviceGone(PortCall::Transfer, read.error)) watch_->ReportGone();
   read_since_report_ = true;
-  read_since_notice_ = true;
-  return read;
+  watch_->read_since_notice = true;
+  if (read.error != ERROR_SUCCESS) return 0;
+  std::memcpy(data, call->bytes.data(), read.count);
+  return read.count;
 }
 
-long ComDevice::Pending(HANDLE port) {
-  DWORD errors = 0;
-  COMSTAT status{};
-  if (!ClearCommError(port, &errors, &status)) return -1;
-  return static_cast<long>(status.cbInQue);
-}
-
-void ComDevice::Monitor(HANDLE port, HANDLE stop, unsigned generation) {
-  OVERLAPPED overlapped{};
-  overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+DWORD WINAPI ComDevice::Monitor(void* share) {
+  const std::shared_ptr<Watch> watch = std::move(*static_cast<std::shared_ptr<Watch>*>(share));
+  delete static_cast<std::shared_ptr<Watch>*>(share);
+  auto wait = std::make_unique<Pending>();
+  bool waiting = false;  // a line-event wait is under way
   long seen = 0;
   for (;;) {
-    DWORD mask = 0;
-    ResetEvent(overlapped.hEvent);
-    if (!WaitCommEvent(port, &mask, &overlapped) && GetLastError() == ERROR_IO_PENDING) {
-      const HANDLE waits[] = {stop, overlapped.hEvent};
+    ResetEvent(wait->overlapped.hEvent);
+    DWORD error = ERROR_SUCCESS;
+    if (!WaitCommEvent(watch->port, &wait->mask, &wait->overlapped)) error = GetLastError();
+    if (error == ERROR_IO_PENDING) {
+      const HANDLE waits[] = {watch->stop, wait->overlapped.hEvent};
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
-        CancelIoEx(port, &overlapped);
-        DWORD ignored = 0;
-        GetOverlappedResult(port, &overlapped, &ignored, TRUE);
+        waiting = true;
         break;
       }
       DWORD ignored = 0;
-      GetOverlappedResult(port, &overlapped, &ignored, FALSE);
+      error = GetOverlappedResult(watch->port, &wait->overlapped, &ignored, FALSE) ? ERROR_SUCCESS : GetLastError();
     }
     // Whatever ended the wait, the queue tells what is there.
-    const long pending = Pending(port);
-    if (pending < 0) {
-      ReportGone(generation);
+    const long pending = QueuedBytes(watch->port);
+    if (Gone(pending) || MeansDeviceGone(PortCall::Transfer, error)) {
+      watch->ReportGone();
       break;
     }
-    if (pending > 0 && !notice_pending_ && (pending != seen || read_since_notice_)) {
-      read_since_notice_ = false;
-      notice_pending_ = true;
+    if (pending > 0 && !watch->notice_pending && (pending != seen || watch->read_since_notice)) {
+      watch->read_since_notice = false;
+      watch->notice_pending = true;
       seen = pending;
-      Post(generation, kBytes);
+      watch->Post(kBytes);
       continue;
     }
     if (pending == 0) seen = 0;
-    if (WaitForSingleObject(stop, kIdlePauseMs) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(watch->stop, kIdlePauseMs) == WAIT_OBJECT_0) break;
   }
-  CloseHandle(overlapped.hEvent);
-}
-
-void ComDevice::Post(unsigned generation, Notice notice) {
-  PostMessageW(hwnd_, kPortNotice, generation, notice);
-}
-
-void ComDevice::ReportGone(unsigned generation) {
-  if (!gone_reported_.exchange(true)) Post(generation, kGone);
+  if (watch->end_hook) watch->end_hook();
+  if (waiting) Finish(watch->port, wait, 0);
+  return 0;
 }
 
 void ComDevice::OnNotice(WPARAM generation, LPARAM notice) {
-  if (generation != generation_ || port_ == INVALID_HANDLE_VALUE || events_ == nullptr) return;
+  if (!watch_ || generation != watch_->generation || events_ == nullptr) return;
   if (notice == kGone) {
     events_->DeviceGone();
-  } else if (notice_pending_.exchange(false)) {
+  } else if (watch_->notice_pending.exchange(false)) {
     DeliverBytes();
   }
 }
 
 void ComDevice::DeliverBytes() {
-  const long pending = Pending(port_);
-  if (pending < 0) {
-    ReportGone(generation_);
+  const long pending = QueuedBytes(port_);
+  if (Gone(pending)) {
+    watch_->ReportGone();
     return;
   }
   // Reported again only when more bytes came or some were taken since.

@@ -1,14 +1,22 @@
 // The COM port behind ComPort1. A monitoring thread watches the line and
 // posts a notification to the window thread when bytes arrived or the
 // device went away; the window thread reads the pending count itself.
+// Writes never wait: they go through the core's WriteQueue, which drops a
+// frame the sensor has not taken within its time-out, counted from the
+// moment it was written, so a stalled sensor neither freezes the window nor
+// later gets stale commands. Every wait is bounded: a driver that does not
+// finish a transfer or the monitor's cancelled wait in time keeps what it
+// holds, and the window goes on.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
+#include <functional>
+#include <memory>
 
+#include "link/write_queue.h"
 #include "platform/serial_device.h"
+#include "win32/com_write_channel.h"
 #include "win32/main_window.h"
 
 namespace np72::win32 {
@@ -26,28 +34,35 @@ class ComDevice final : public SerialDevice {
   void Write(const std::uint8_t* data, std::size_t size) override;
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
+  // For tests: runs on the monitoring thread of every later opening just
+  // before it ends, to stage a driver that is slow to end the monitor's wait.
+  void SetMonitorEndHook(std::function<void()> hook) { monitor_end_hook_ = std::move(hook); }
+
  private:
   enum Notice : LPARAM { kBytes = 1, kGone = 2 };
+  // What the window thread shares with the monitor of one opening.
+  struct Watch;
 
-  void Monitor(HANDLE port, HANDLE stop, unsigned generation);
-  void Post(unsigned generation, Notice notice);
+  static DWORD WINAPI Monitor(void* watch);
   void OnNotice(WPARAM generation, LPARAM notice);
   void DeliverBytes();
-  // Tells the window thread once that the device went away.
-  void ReportGone(unsigned generation);
-  // The bytes waiting in the driver's input queue; -1 when the device is gone.
-  static long Pending(HANDLE port);
+  // Moves the write queue on and sets when it runs next, on a one-shot timer
+  // of the window whose id is this device.
+  void RunWrites();
+  UINT_PTR WriteTimer() const { return reinterpret_cast<UINT_PTR>(this); }
+  static void CALLBACK OnWriteTimer(HWND hwnd, UINT message, UINT_PTR timer, DWORD time) noexcept;
 
   HWND hwnd_;
   SerialEvents* events_ = nullptr;
   HANDLE port_ = INVALID_HANDLE_VALUE;
-  HANDLE stop_ = nullptr;
-  std::thread monitor_;
-  // Notifications of an earlier opening are dropped.
-  std::atomic<unsigned> generation_{0};
-  std::atomic<bool> notice_pending_{false};
-  std::atomic<bool> read_since_notice_{false};
-  std::atomic<bool> gone_reported_{false};
+  std::shared_ptr<Watch> watch_;
+  HANDLE monitor_ = nullptr;
+  // Counts the openings: notifications of an earlier one are dropped.
+  unsigned generation_ = 0;
+  std::function<void()> monitor_end_hook_;
+  WriteQueue writes_;
+  // Exists while the port is open.
+  std::unique_ptr<ComWriteChannel> writer_;
   // Window thread only: the count last reported, and whether anything was read since.
   long reported_ = 0;
   bool read_since_report_ = false;

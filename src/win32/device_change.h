@@ -10,8 +10,9 @@
 
 namespace np72::win32 {
 
-// The event type and, from a device-interface record, the interface name,
-// read no further than the record's own size says.
+// The event type and, from a device-interface record, the interface name.
+// The record is read only for the codes that carry one, and no further than
+// its own size says.
 DeviceChange DecodeDeviceChange(WPARAM event_type, const void* record);
 
 class WindowDeviceNotifications final : public DeviceNotifications {

@@ -47,6 +47,15 @@ TEST(DecodeDeviceChangeTest, OtherRecordsAndNoRecordGiveNoName) {
   EXPECT_EQ(nodes.interfaceName, "");
 }
 
+TEST(DecodeDeviceChangeTest, OnlyCodesThatCarryARecordHaveItRead) {
+  // Another program may send any lParam with a code that carries no record.
+  const std::vector<char> record = Record(DBT_DEVTYP_DEVICEINTERFACE, kSensor);
+  for (WPARAM code : {WPARAM{DBT_DEVNODES_CHANGED}, WPARAM{0x0018}, WPARAM{0x7FFF}}) {
+    EXPECT_EQ(DecodeDeviceChange(code, record.data()).interfaceName, "") << code;
+  }
+  EXPECT_EQ(DecodeDeviceChange(DBT_DEVICEREMOVECOMPLETE, record.data()).interfaceName, kSensor);
+}
+
 TEST(DecodeDeviceChangeTest, TheWholeEventTypeIsHandedOn) {
   EXPECT_EQ(DecodeDeviceChange(0x12348004, nullptr).eventType, 0x12348004u);
 }
