@@ -10,7 +10,9 @@ sensor_plugged_in() {
   for tty in /sys/class/tty/ttyACM*; do
     [[ -e $tty/device ]] || continue
     usb=$(readlink -f "$tty/device/..")
-    [[ $(cat "$usb/idVendor" 2>/dev/null) == 0483 && $(cat "$usb/idProduct" 2>/dev/null) == 5740 ]] && return 0
+    # The tool's own rule: USB 0483:5740 with "NP72" in its serial number.
+    [[ $(cat "$usb/idVendor" 2>/dev/null) == 0483 && $(cat "$usb/idProduct" 2>/dev/null) == 5740 &&
+      $(cat "$usb/serial" 2>/dev/null) == *NP72* ]] && return 0
   done
   return 1
 }
