@@ -11,8 +11,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+const std::string kSecondSensorInterface =
+    "\\\\?\\USB#VID_0483&PID_5740#NP72000456#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+const Bytes kReadSettings{0x5D, 0x06, 0, 0, 0, 0, 0, 0x5B};
+
 class DeviceChangeTest : public FormTest {
  protected:
+  DeviceChangeTest() { fakes.lookup.ports[kSecondSensorInterface] = "COM6"; }
   void SetUp() override {
     form.FormCreate();
     Forget();
@@ -89,13 +94,23 @@ TEST_F(DeviceChangeTest, CodesAreTheLow16BitsUnsigned) {
   EXPECT_EQ(log(), (Lines{"0---7", "7---32772"}));
 }
 
+// The open sensor's second interface, or a second sensor: one port at a time.
 TEST_F(DeviceChangeTest, ASecondArrivalWhileConnectedOnlyLogs) {
-  PlugIn();
-  Forget();
-  PlugIn(kSensorPortInterface);
-  EXPECT_EQ(log(), (Lines{"32768---7", "7---32768", "Подкл."}));
-  EXPECT_EQ(fakes.serial.opened.size(), 1u);
-  EXPECT_TRUE(fakes.serial.written.empty());
+  for (const std::string& arriving : {kSensorPortInterface, kSecondSensorInterface}) {
+    FakePlatform fresh;
+    fresh.lookup.ports = fakes.lookup.ports;
+    TForm1 other(fresh.Get());
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceArrival, kSensorInterface});
+    fresh.window.log.clear();
+    fresh.serial.written.clear();
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceArrival, arriving});
+    EXPECT_EQ(fresh.window.log, (Lines{"32768---7", "7---32768", "Подкл."})) << arriving;
+    EXPECT_EQ(fresh.serial.opened, (Lines{"COM5"})) << arriving;
+    EXPECT_TRUE(fresh.serial.written.empty()) << arriving;
+    EXPECT_EQ(fresh.serial.closes, 0) << arriving;
+  }
 }
 
 TEST_F(DeviceChangeTest, AFriendlyNameOfTheWrongTypeEscapesTheHandler) {
@@ -201,6 +216,60 @@ TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
   EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
 }
 
+// A close that raised left the port open; the sensor plugged back in, or
+// another one, closes it and is opened.
+TEST_F(DeviceChangeTest, AnArrivalAfterAFailedCloseClosesThePortAndOpensTheSensor) {
+  struct Case {
+    std::string arriving;
+    std::string port;
+  };
+  for (const Case& c : {Case{kSensorInterface, "COM5"}, Case{kSecondSensorInterface, "COM6"}}) {
+    FakePlatform fresh;
+    fresh.lookup.ports = fakes.lookup.ports;
+    TForm1 other(fresh.Get());
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceArrival, kSensorInterface});
+    fresh.serial.onClose = [] { throw std::runtime_error("device busy"); };
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceRemoveComplete, kSensorInterface});
+    ASSERT_TRUE(other.ComPort1.Connected());
+    fresh.serial.onClose = nullptr;
+    fresh.window.log.clear();
+    fresh.serial.written.clear();
+
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceArrival, c.arriving});
+    EXPECT_EQ(fresh.window.log, (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "NP72:  " + c.port})) << c.port;
+    EXPECT_EQ(fresh.serial.closes, 2) << c.port;
+    EXPECT_EQ(fresh.serial.opened, (Lines{"COM5", c.port})) << c.port;
+    EXPECT_TRUE(other.ComPort1.Connected()) << c.port;
+    EXPECT_TRUE(other.Timer1.Enabled()) << c.port;
+    EXPECT_EQ(fresh.serial.written, (std::vector<Bytes>{kReadSettings})) << c.port;
+    EXPECT_EQ(fresh.window.texts[Control::Label10], "Устройство активно") << c.port;
+    // The sensor now open is the one whose removal closes the port.
+    other.WMDeviceChange({kDevNodesChanged, {}});
+    other.WMDeviceChange({kDeviceRemoveComplete, c.arriving});
+    EXPECT_FALSE(other.ComPort1.Connected()) << c.port;
+  }
+}
+
+TEST_F(DeviceChangeTest, AnArrivalWhoseCloseFailsAgainOpensNothing) {
+  PlugIn();
+  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+  Remove();
+  Forget();
+  PlugIn();
+  EXPECT_EQ(log(), (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "try."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_TRUE(fakes.serial.written.empty());
+  EXPECT_FALSE(form.Timer1.Enabled());
+  // The next arrival tries once more.
+  fakes.serial.onClose = nullptr;
+  PlugIn();
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
+  EXPECT_TRUE(form.Timer1.Enabled());
+}
+
 TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
   PlugIn();
   fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
@@ -209,6 +278,77 @@ TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
   Remove();
   EXPECT_FALSE(form.ComPort1.Connected());
   EXPECT_EQ(fakes.serial.closes, 2);
+}
+
+// The opened sensor goes while a second one, plugged in meanwhile, stays: the
+// second is opened as if it had just arrived.
+struct Going {
+  const char* how;
+  bool byRemoval;  // else the port reports its device gone
+  Lines log;
+};
+
+void PrintTo(const Going& going, std::ostream* out) {
+  *out << going.how;
+}
+
+class TakeOverTest : public DeviceChangeTest, public ::testing::WithParamInterface<Going> {};
+
+TEST_P(TakeOverTest, WhenTheOpenedSensorGoesAnotherPluggedInIsOpened) {
+  PlugIn();
+  PlugIn(kSecondSensorInterface);
+  // The host may still count the first among the present devices (a port
+  // that failed before the host's removal); a flash drive is no sensor.
+  fakes.notifications.present = {kFlashDriveInterface, kSensorInterface, kSecondSensorInterface};
+  Forget();
+  if (GetParam().byRemoval) {
+    Remove();
+  } else {
+    fakes.serial.events->DeviceGone();
+  }
+  EXPECT_EQ(log(), GetParam().log);
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM6"}));
+  EXPECT_TRUE(form.ComPort1.Connected());
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.serial.written, (std::vector<Bytes>{kReadSettings}));
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство активно");
+  // Now the second sensor's removal is the one that closes the port.
+  Forget();
+  fakes.notifications.present = {};
+  Remove(kSecondSensorInterface);
+  EXPECT_EQ(Lines(log().end() - 2, log().end()), (Lines{"7---32772", "Откл."}));
+  EXPECT_FALSE(form.ComPort1.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByRemovalOrPortGone, TakeOverTest,
+    ::testing::Values(Going{"removal", true, {"32768---7", "7---32772", "Откл.", "Подкл.", "NP72:  COM6"}},
+                      Going{"device gone", false, {"Откл.", "Подкл.", "NP72:  COM6"}}),
+    [](const auto& going) { return going.param.byRemoval ? "Removal" : "DeviceGone"; });
+
+TEST_F(DeviceChangeTest, WhenTheOpenedSensorGoesAloneTheLinkWaits) {
+  PlugIn();
+  fakes.notifications.present = {kSensorInterface};  // not yet gone for the host
+  Forget();
+  fakes.serial.events->DeviceGone();
+  EXPECT_EQ(log(), (Lines{"Откл."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_FALSE(form.ComPort1.Connected());
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство не определено");
+}
+
+// A sensor that was never opened has no link to end.
+TEST_F(DeviceChangeTest, TheRemovalOfASensorWhoseOpenFailedLeavesARunningTimer) {
+  fakes.serial.openSucceeds = false;
+  PlugIn();
+  form.Button8Click();  // the operator starts the poll by hand
+  ASSERT_TRUE(form.Timer1.Enabled());
+  Forget();
+  Remove();
+  EXPECT_EQ(log(), (Lines{"32768---7", "7---32772"}));
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.ticks.stops, 0);
+  EXPECT_EQ(fakes.serial.closes, 0);
 }
 
 TEST_F(DeviceChangeTest, AReceiveEventHandedOverBeforeCloseStillRuns) {
