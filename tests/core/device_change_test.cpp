@@ -94,25 +94,6 @@ TEST_F(DeviceChangeTest, CodesAreTheLow16BitsUnsigned) {
   EXPECT_EQ(log(), (Lines{"0---7", "7---32772"}));
 }
 
-// The open sensor's second interface, or a second sensor: one port at a time.
-TEST_F(DeviceChangeTest, ASecondArrivalWhileConnectedOnlyLogs) {
-  for (const std::string& arriving : {kSensorPortInterface, kSecondSensorInterface}) {
-    FakePlatform fresh;
-    fresh.lookup.ports = fakes.lookup.ports;
-    TForm1 other(fresh.Get());
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceArrival, kSensorInterface});
-    fresh.window.log.clear();
-    fresh.serial.written.clear();
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceArrival, arriving});
-    EXPECT_EQ(fresh.window.log, (Lines{"32768---7", "7---32768", "Подкл."})) << arriving;
-    EXPECT_EQ(fresh.serial.opened, (Lines{"COM5"})) << arriving;
-    EXPECT_TRUE(fresh.serial.written.empty()) << arriving;
-    EXPECT_EQ(fresh.serial.closes, 0) << arriving;
-  }
-}
-
 TEST_F(DeviceChangeTest, AFriendlyNameOfTheWrongTypeEscapesTheHandler) {
   fakes.lookup.wrongType = true;
   form.WMDeviceChange({kDevNodesChanged, {}});
@@ -216,43 +197,6 @@ TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
   EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
 }
 
-// A close that raised left the port open; the sensor plugged back in, or
-// another one, closes it and is opened.
-TEST_F(DeviceChangeTest, AnArrivalAfterAFailedCloseClosesThePortAndOpensTheSensor) {
-  struct Case {
-    std::string arriving;
-    std::string port;
-  };
-  for (const Case& c : {Case{kSensorInterface, "COM5"}, Case{kSecondSensorInterface, "COM6"}}) {
-    FakePlatform fresh;
-    fresh.lookup.ports = fakes.lookup.ports;
-    TForm1 other(fresh.Get());
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceArrival, kSensorInterface});
-    fresh.serial.onClose = [] { throw std::runtime_error("device busy"); };
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceRemoveComplete, kSensorInterface});
-    ASSERT_TRUE(other.ComPort1.Connected());
-    fresh.serial.onClose = nullptr;
-    fresh.window.log.clear();
-    fresh.serial.written.clear();
-
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceArrival, c.arriving});
-    EXPECT_EQ(fresh.window.log, (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "NP72:  " + c.port})) << c.port;
-    EXPECT_EQ(fresh.serial.closes, 2) << c.port;
-    EXPECT_EQ(fresh.serial.opened, (Lines{"COM5", c.port})) << c.port;
-    EXPECT_TRUE(other.ComPort1.Connected()) << c.port;
-    EXPECT_TRUE(other.Timer1.Enabled()) << c.port;
-    EXPECT_EQ(fresh.serial.written, (std::vector<Bytes>{kReadSettings})) << c.port;
-    EXPECT_EQ(fresh.window.texts[Control::Label10], "Устройство активно") << c.port;
-    // The sensor now open is the one whose removal closes the port.
-    other.WMDeviceChange({kDevNodesChanged, {}});
-    other.WMDeviceChange({kDeviceRemoveComplete, c.arriving});
-    EXPECT_FALSE(other.ComPort1.Connected()) << c.port;
-  }
-}
-
 TEST_F(DeviceChangeTest, AnArrivalWhoseCloseFailsAgainOpensNothing) {
   PlugIn();
   fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
@@ -279,6 +223,58 @@ TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
   EXPECT_FALSE(form.ComPort1.Connected());
   EXPECT_EQ(fakes.serial.closes, 2);
 }
+
+// A sensor arriving while a port is open: the open sensor's own other
+// interface (or the same sensor plugged back in), or a second sensor.
+struct Arriving {
+  const char* who;
+  std::string interfaceName;
+  std::string port;
+};
+
+void PrintTo(const Arriving& arriving, std::ostream* out) {
+  *out << arriving.who;
+}
+
+class ArrivalWhileOpenTest : public DeviceChangeTest, public ::testing::WithParamInterface<Arriving> {};
+
+// One port at a time.
+TEST_P(ArrivalWhileOpenTest, OnlyLogs) {
+  PlugIn();
+  Forget();
+  PlugIn(GetParam().interfaceName);
+  EXPECT_EQ(log(), (Lines{"32768---7", "7---32768", "Подкл."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_TRUE(fakes.serial.written.empty());
+  EXPECT_EQ(fakes.serial.closes, 0);
+}
+
+// A close that raised left the port open after its sensor went: the arrival
+// closes it and opens the arrived sensor.
+TEST_P(ArrivalWhileOpenTest, AfterAFailedCloseClosesThePortAndOpensTheSensor) {
+  PlugIn();
+  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+  Remove();
+  ASSERT_TRUE(form.ComPort1.Connected());
+  fakes.serial.onClose = nullptr;
+  Forget();
+  PlugIn(GetParam().interfaceName);
+  EXPECT_EQ(log(), (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "NP72:  " + GetParam().port}));
+  EXPECT_EQ(fakes.serial.closes, 2);
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", GetParam().port}));
+  EXPECT_TRUE(form.ComPort1.Connected());
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.serial.written, (std::vector<Bytes>{kReadSettings}));
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство активно");
+  // The sensor now open is the one whose removal closes the port.
+  Remove(GetParam().interfaceName);
+  EXPECT_FALSE(form.ComPort1.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(SameOrSecondSensor, ArrivalWhileOpenTest,
+                         ::testing::Values(Arriving{"same", kSensorPortInterface, "COM5"},
+                                           Arriving{"second", kSecondSensorInterface, "COM6"}),
+                         [](const auto& arriving) { return arriving.param.port == "COM5" ? "Same" : "Second"; });
 
 // The opened sensor goes while a second one, plugged in meanwhile, stays: the
 // second is opened as if it had just arrived.
