@@ -23,6 +23,14 @@ class DeviceChangeTest : public FormTest {
     Forget();
   }
   Lines& log() { return fakes.window.log; }
+  // The sensor opened, then removed with a close that raises: its port is
+  // still open, and closing still raises.
+  void OpenThenFailToClose() {
+    PlugIn();
+    fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+    Remove();
+    ASSERT_TRUE(form.ComPort1.Connected());
+  }
 };
 
 TEST_F(DeviceChangeTest, ArrivalOpensTheSensorsPort) {
@@ -182,10 +190,7 @@ TEST_F(DeviceChangeTest, AFailingCloseIsLogged) {
 // A close that failed leaves the port open: the sensor's next removal tries
 // again, and once it is closed the next sensor plugged in is opened.
 TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
-  PlugIn();
-  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
-  Remove();
-  ASSERT_TRUE(form.ComPort1.Connected());
+  OpenThenFailToClose();
   fakes.serial.onClose = nullptr;
   Forget();
   Remove();
@@ -198,9 +203,7 @@ TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
 }
 
 TEST_F(DeviceChangeTest, AnArrivalWhoseCloseFailsAgainOpensNothing) {
-  PlugIn();
-  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
-  Remove();
+  OpenThenFailToClose();
   Forget();
   PlugIn();
   EXPECT_EQ(log(), (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "try."}));
@@ -252,10 +255,7 @@ TEST_P(ArrivalWhileOpenTest, OnlyLogs) {
 // A close that raised left the port open after its sensor went: the arrival
 // closes it and opens the arrived sensor.
 TEST_P(ArrivalWhileOpenTest, AfterAFailedCloseClosesThePortAndOpensTheSensor) {
-  PlugIn();
-  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
-  Remove();
-  ASSERT_TRUE(form.ComPort1.Connected());
+  OpenThenFailToClose();
   fakes.serial.onClose = nullptr;
   Forget();
   PlugIn(GetParam().interfaceName);
