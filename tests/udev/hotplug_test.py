@@ -356,6 +356,15 @@ class RealHotplug(unittest.TestCase):
         self.assertEqual(first.polls(), polls, "the removed unit is still polled")
         first.hang_up()
 
+        # The first back, left alone; the second's tty hangs up before udev
+        # says anything, and the first is opened in its place.
+        first.plug()
+        self.assert_idle(first)
+        second.hang_up()
+        self.assert_active(first)
+        second.remove()
+        self.assert_polled(first)
+
     def test_sensor_whose_udev_record_is_completed_after_the_start(self):
         # The tool enumerates while udev is still running its rules for the
         # tty: no USB properties yet. udev's own add then brings them.
