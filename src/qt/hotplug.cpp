@@ -39,7 +39,7 @@ bool Hotplug::Learn(const UdevRecord& record) {
   if (fresh) return true;
   // Found at start while udev was still completing its record, the device
   // had no properties yet: its own add brings them.
-  if (entry->second.interfaceName == learnt.interfaceName) return false;
+  if (entry->second == learnt) return false;
   entry->second = learnt;
   return true;
 }

@@ -42,6 +42,7 @@ class Hotplug final : public DeviceNotifications, public PortLookup {
   struct Known {
     std::string interfaceName;
     std::string devnode;
+    bool operator==(const Known&) const = default;
   };
   // Takes in a present or added device; false when it tells nothing new.
   bool Learn(const UdevRecord& record);
