@@ -30,7 +30,7 @@ void NoOptions(CLI::App&, Options&) {}
 
 void ReadOptions(CLI::App& command, Options& options) {
   command.add_option("--count", options.count, "how many readings; 0, the default, reads until Ctrl+C")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 1000000000));
   command.add_option("--interval", options.interval_ms, "time from one reading's question to the next, in ms (500)")
       ->check(CLI::Range(0, 3600000));
   command.add_flag("--csv", options.csv, "comma-separated values with a header row");
@@ -75,7 +75,7 @@ const std::vector<CommandEntry>& Commands() {
 void DefineOptions(CLI::App& app, Options& options) {
   app.description("np72ctl: the NP72 pressure sensor from scripts and test stations.");
   app.footer(ctl::kExitCodeHelp);
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
   app.fallthrough();
   auto* serial = app.add_option("--serial", options.serial, "the sensor with this USB serial (NP72...)");
   auto* port = app.add_option("--port", options.port, "the sensor on this port (/dev/ttyACM0, COM5)");
@@ -106,7 +106,11 @@ int RunNp72ctl(std::span<const std::string> args, CtlHost& host, std::ostream& o
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help, out, err);
   } catch (const CLI::ParseError& error) {
-    Report(out, err, AskedForJson(args)).Error(ExitCode::Usage, error.what());
+    Report(out, err, AskedForJson(args)).Error(ExitCode::Usage, std::string(error.what()) + " (np72ctl --help)");
+    return static_cast<int>(ExitCode::Usage);
+  }
+  if (app.get_subcommands().empty()) {
+    Report(out, err, options.json).Error(ExitCode::Usage, "no command given (np72ctl --help)");
     return static_cast<int>(ExitCode::Usage);
   }
   options.command = app.get_subcommands().front()->get_name();
