@@ -23,8 +23,11 @@ SensorSettings WriteConfirmed(SensorSession& session, const WritableSettings& va
     const int written = ShownValue(SensorSettings{0, 0, values}, name.setting);
     const int answered = ShownValue(stored, name.setting);
     if (written != answered) {
-      message += " " + std::string(name.key) + " " + std::to_string(answered) + " where " + std::to_string(written) +
-                 " was written;";
+      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on one long chain of +.
+      message += ' ';
+      message += name.key;
+      message += ' ' + std::to_string(answered);
+      message += " where " + std::to_string(written) + " was written;";
     }
   }
   message.pop_back();

@@ -60,7 +60,11 @@ class FileChecker {
   }
 
  private:
-  static std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+  static std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    return quoted + '"';
+  }
   static std::string Path(std::string_view prefix, std::string_view name) {
     return prefix.empty() ? std::string(name) : std::string(prefix) + "." + std::string(name);
   }
