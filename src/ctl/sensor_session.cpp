@@ -63,24 +63,24 @@ void SensorSession::Open(const std::string& port) {
 
 Answer SensorSession::Ask(std::span<const std::uint8_t> command) {
   const auto code = static_cast<CommandCode>(command[offset::Code]);
+  const std::string name(CommandName(code));
   const int tries = SafeToRepeat(code) ? 1 + policy_.retries : 1;
+  bool sent = false;
   std::string failure;
-  for (int attempt = 0; attempt < tries; ++attempt) {
+  for (int attempt = 0; attempt < tries && !host_.Interrupted(); ++attempt) {
     Drain();
+    sent = true;
     const std::int64_t write_timeout = WriteTimeoutMs(command.size());
     if (!host_.Port().Write(command, static_cast<int>(write_timeout))) {
-      if (host_.Interrupted()) break;
-      failure = "the port did not take " + std::string(CommandName(code)) + " within " + std::to_string(write_timeout) +
-                " ms";
+      failure = "the port did not take " + name + " within " + std::to_string(write_timeout) + " ms";
       continue;
     }
     if (auto answer = Await(code, host_.MonotonicMs() + policy_.timeout_ms)) return *answer;
-    if (host_.Interrupted()) break;
-    failure =
-        "no answer to " + std::string(CommandName(code)) + " within " + std::to_string(policy_.timeout_ms) + " ms";
+    failure = "no answer to " + name + " within " + std::to_string(policy_.timeout_ms) + " ms";
   }
   if (host_.Interrupted()) {
-    throw Interrupted("interrupted while waiting for the answer to " + std::string(CommandName(code)) + Caveat(code));
+    if (!sent) throw Interrupted("interrupted before " + name + " was sent");
+    throw Interrupted("interrupted while waiting for the answer to " + name + Caveat(code));
   }
   if (tries > 1) failure += " (" + std::to_string(tries) + " tries)";
   throw CtlError(ExitCode::NoAnswer, failure + Caveat(code));

@@ -162,6 +162,17 @@ TEST_F(Asking, CtrlCWhileACalibrationIsUnansweredSaysItMayHaveRun) {
   EXPECT_EQ(host.written.size(), 1u);
 }
 
+TEST_F(Asking, AfterCtrlCNothingMoreIsSent) {
+  host.interrupt_at_ms = host.now_ms;
+  try {
+    session.Ask(WriteSettingsCommand(kDefaultSettings));
+    FAIL() << "not interrupted";
+  } catch (const Interrupted& interrupted) {
+    EXPECT_STREQ(interrupted.what(), "interrupted before write settings was sent");
+  }
+  EXPECT_TRUE(host.written.empty());
+}
+
 TEST_F(Asking, ThePortIsReleasedWhenTheSessionEnds) {
   {
     SensorSession other(host, {});

@@ -237,6 +237,14 @@ TEST_F(Commands, ASilentSensorIsExitCodeFour) {
             "np72ctl: no answer to read settings within 250 ms\n");
 }
 
+TEST_F(Commands, CtrlCDuringACommandIsExitCodeOne) {
+  host.latency_ms = 500;
+  host.interrupt_at_ms = host.now_ms + 100;
+  const CtlRun run = Run({"--json", "info"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.Last()["message"], "interrupted while waiting for the answer to read version");
+}
+
 TEST_F(Commands, ASensorPulledOutIsExitCodeOne) {
   host.gone = true;
   EXPECT_EQ(Run({"version"}).code, 1);
