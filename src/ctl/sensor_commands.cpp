@@ -3,6 +3,7 @@
 #include "ctl/commands.h"
 #include "ctl/connection.h"
 #include "ctl/sensor_queries.h"
+#include "ctl/setting_names.h"
 #include "ctl/value_text.h"
 
 namespace np72::ctl {
@@ -70,12 +71,15 @@ void Calibrate(const Options& options, CtlHost& host, Report& report) {
 void ShortZeroAdjust(const Options& options, CtlHost& host, Report& report) {
   Connection connection(options, host);
   const SensorSettings settings = connection.session.Ask(ShortCommand(CmdShortZeroAdjust)).settings;
+  // The answer holds the two voltages only.
   Json result = ResultObject(options.command);
-  result["zero_voltage_mv"] = WholeMv(settings.zero_voltage);
-  result["pressure_voltage_mv"] = WholeMv(settings.pressure_voltage);
-  report.Line(result,
-              "short zero adjustment done\nzero voltage, mV: " + std::to_string(WholeMv(settings.zero_voltage)) +
-                  "\npressure voltage, mV: " + std::to_string(WholeMv(settings.pressure_voltage)) + "\n");
+  std::string text = "short zero adjustment done\n";
+  for (const SettingName& name : kSettingNames) {
+    if (IsWritable(name.setting)) continue;
+    result[name.key] = ShownValue(settings, name.setting);
+    text += SettingText(settings, name);
+  }
+  report.Line(result, text);
 }
 
 }  // namespace np72::ctl

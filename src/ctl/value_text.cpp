@@ -39,11 +39,13 @@ Json SettingsJson(const SensorSettings& settings) {
   return json;
 }
 
+std::string SettingText(const SensorSettings& settings, const SettingName& name) {
+  return std::string(name.label) + ": " + std::to_string(ShownValue(settings, name.setting)) + "\n";
+}
+
 std::string SettingsText(const SensorSettings& settings) {
   std::string text;
-  for (const SettingName& name : kSettingNames) {
-    text += std::string(name.label) + ": " + std::to_string(ShownValue(settings, name.setting)) + "\n";
-  }
+  for (const SettingName& name : kSettingNames) text += SettingText(settings, name);
   return text;
 }
 

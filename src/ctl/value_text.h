@@ -8,6 +8,7 @@
 
 #include "ctl/report.h"
 #include "ctl/sensor_values.h"
+#include "ctl/setting_names.h"
 #include "protocol/frames.h"
 
 namespace np72::ctl {
@@ -23,6 +24,8 @@ std::string VersionText(const Firmware& firmware);
 
 // The six values under their JSON keys, voltages in whole mV.
 Json SettingsJson(const SensorSettings& settings);
+// One value on a line of its own, for people: "threshold 1: 0".
+std::string SettingText(const SensorSettings& settings, const SettingName& name);
 // The six values, one a line, for people.
 std::string SettingsText(const SensorSettings& settings);
 // The four writable values under their JSON keys.
