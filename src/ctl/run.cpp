@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "ctl/commands.h"
@@ -94,6 +93,11 @@ bool AskedForJson(std::span<const std::string> args) {
   return std::find(args.begin(), args.end(), "--json") != args.end();
 }
 
+int Failed(Report& report, ExitCode code, const std::string& message) {
+  report.Error(code, message);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 int RunNp72ctl(std::span<const std::string> args, CtlHost& host, std::ostream& out, std::ostream& err) {
@@ -106,29 +110,21 @@ int RunNp72ctl(std::span<const std::string> args, CtlHost& host, std::ostream& o
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help, out, err);
   } catch (const CLI::ParseError& error) {
-    Report(out, err, AskedForJson(args)).Error(ExitCode::Usage, std::string(error.what()) + " (np72ctl --help)");
-    return static_cast<int>(ExitCode::Usage);
+    Report report(out, err, AskedForJson(args));
+    return Failed(report, ExitCode::Usage, std::string(error.what()) + " (np72ctl --help)");
   }
-  if (app.get_subcommands().empty()) {
-    Report(out, err, options.json).Error(ExitCode::Usage, "no command given (np72ctl --help)");
-    return static_cast<int>(ExitCode::Usage);
-  }
-  options.command = app.get_subcommands().front()->get_name();
   Report report(out, err, options.json);
-  if (options.csv && options.json) {
-    report.Error(ExitCode::Usage, "--csv and --json exclude each other");
-    return static_cast<int>(ExitCode::Usage);
-  }
+  if (app.get_subcommands().empty()) return Failed(report, ExitCode::Usage, "no command given (np72ctl --help)");
+  if (options.csv && options.json) return Failed(report, ExitCode::Usage, "--csv and --json exclude each other");
+  options.command = app.get_subcommands().front()->get_name();
   try {
     for (const auto& command : Commands()) {
       if (options.command == command.name) command.run(options, host, report);
     }
   } catch (const ctl::CtlError& error) {
-    report.Error(error.Code(), error.what());
-    return static_cast<int>(error.Code());
+    return Failed(report, error.Code(), error.what());
   } catch (const std::exception& error) {
-    report.Error(ExitCode::Other, error.what());
-    return static_cast<int>(ExitCode::Other);
+    return Failed(report, ExitCode::Other, error.what());
   }
   return static_cast<int>(ExitCode::Done);
 }
