@@ -2,10 +2,13 @@
 // time, and only the commands that change nothing are asked again.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ctl/command_frames.h"
 #include "ctl/ctl_error.h"
 #include "ctl/sensor_session.h"
 #include "fake_ctl_host.h"
+#include "protocol/command_answers.h"
 #include "sim/response_frames.h"
 
 namespace np72::ctl {
@@ -86,6 +89,73 @@ TEST_F(Asking, AnAnswerJustInTimeIsTakenOneJustLateIsNot) {
   EXPECT_EQ(once.Ask(ShortCommand(CmdReadVersion)).firmware.minor, 5);
   host.latency_ms = 1001;
   EXPECT_EQ(FailureOf([&] { once.Ask(ShortCommand(CmdReadVersion)); }).Code(), ExitCode::NoAnswer);
+}
+
+// Whether bytes other than the answer's, before it or running into it, pass
+// for a version answer: no receiver can tell such a look-alike from the real one.
+bool HoldsALookAlikeVersion(const Bytes& stream, std::size_t answer_start) {
+  for (std::size_t at = 0; at + kLongFrameSize <= stream.size(); ++at) {
+    const std::span<const std::uint8_t> frame(stream.data() + at, kLongFrameSize);
+    if (at != answer_start && ChecksumPasses(frame) && Answers(frame, CmdReadVersion)) return true;
+  }
+  return false;
+}
+
+// Whatever else comes first, in whatever pieces, the answer is found and
+// nothing else is taken for it.
+TEST_F(Asking, TheAnswerIsFoundAmongUnaskedFramesAndGarbageInAnyPieces) {
+  int look_alikes = 0;
+  std::mt19937 random(7);
+  const auto below = [&](std::uint32_t bound) { return static_cast<std::uint32_t>(random() % bound); };
+  for (int round = 0; round < 300; ++round) {
+    Bytes stream;
+    const auto append = [&](std::span<const std::uint8_t> bytes) {
+      stream.insert(stream.end(), bytes.begin(), bytes.end());
+    };
+    for (std::uint32_t part = below(6); part > 0; --part) {
+      switch (below(4)) {
+        case 0: append(sim::IdentFrame(static_cast<std::uint8_t>(below(256)))); break;
+        case 1:
+          append(sim::CurrentDataFrame(static_cast<std::int16_t>(below(65536)), static_cast<std::int16_t>(below(65536)),
+                                       static_cast<std::uint8_t>(below(256))));
+          break;
+        case 2: {
+          const std::uint8_t codes[] = {CmdWriteSettings, CmdZeroAdjust, CmdSetZero, CmdCalibrate, CmdReadSettings};
+          // Settings whose bytes hold a header and the awaited code.
+          append(sim::SettingsFrame(codes[below(5)], {0x075D, 0x5D07, 0x075D, 0, 0, 0}));
+          break;
+        }
+        default:
+          // Garbage that begins frames of both sizes but never completes one.
+          for (std::uint32_t count = 1 + below(20); count > 0; --count) {
+            const std::uint8_t bytes[] = {0x5D, 0x4D, 0x07, 0x06, static_cast<std::uint8_t>(below(256))};
+            stream.push_back(bytes[below(5)]);
+          }
+      }
+    }
+    const sim::FirmwareVersion version{static_cast<std::int16_t>(round), 1, static_cast<std::uint32_t>(round) * 7919u};
+    host.sensor.SetVersion(version);
+    Bytes whole = stream;
+    const LongFrame answer_frame = sim::VersionFrame(version);
+    whole.insert(whole.end(), answer_frame.begin(), answer_frame.end());
+    if (HoldsALookAlikeVersion(whole, stream.size())) {
+      ++look_alikes;
+      continue;
+    }
+    host.sensor.CutAnswersAfter(below(18));
+    // In order, in pieces, all before the answer comes (after 20 ms).
+    std::int64_t after_ms = 1;
+    for (std::size_t at = 0; at < stream.size(); after_ms = std::min<std::int64_t>(after_ms + below(3), 19)) {
+      const std::size_t piece = std::min<std::size_t>(1 + below(9), stream.size() - at);
+      host.Arrive(Bytes(stream.begin() + at, stream.begin() + at + static_cast<std::ptrdiff_t>(piece)), after_ms);
+      at += piece;
+    }
+    const Answer answer = session.Ask(ShortCommand(CmdReadVersion));
+    ASSERT_EQ(answer.firmware.major, round) << "round " << round;
+    ASSERT_EQ(answer.firmware.crc32, static_cast<std::uint32_t>(round) * 7919u) << "round " << round;
+    host.now_ms += 100;
+  }
+  EXPECT_LT(look_alikes, 30);
 }
 
 TEST_F(Asking, ABadChecksumIsNoAnswer) {
