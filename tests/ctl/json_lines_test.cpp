@@ -35,12 +35,17 @@ TEST_F(JsonLines, OfEveryCommandAndErrorFitTheDocument) {
                                                       {"calibrate"},
                                                       {"short-zero"},
                                                       {"version"},
-                                                      {"set", "--threshold1", "x"}};
+                                                      {"set", "--threshold1", "x"},
+                                                      {"frobnicate"},
+                                                      {"read", "--count", "-1"}};
   std::set<std::string> kinds;
   for (std::vector<std::string> args : runs) {
     args.insert(args.begin(), "--json");
     const CtlRun run = Run(args);
-    for (const json& line : run.JsonLines()) {
+    EXPECT_EQ(run.err, "") << ::testing::PrintToString(args);
+    const auto lines = run.JsonLines();
+    EXPECT_FALSE(lines.empty()) << ::testing::PrintToString(args);
+    for (const json& line : lines) {
       EXPECT_EQ(schema.Check(line), "") << ::testing::PrintToString(args);
       kinds.insert(line["type"] == "result" ? "result of " + line["command"].get<std::string>()
                                             : line["type"].get<std::string>());
