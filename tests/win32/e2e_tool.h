@@ -14,6 +14,9 @@ namespace np72::e2e {
 
 using Frame = std::vector<std::uint8_t>;
 
+// The character sets a device-interface record's name may come in.
+enum class Charset { Ansi, Utf16 };
+
 // One np72.exe process and its main window.
 class Tool {
  public:
@@ -31,7 +34,7 @@ class Tool {
   bool Visible(Control control) const;
   void Click(Control control) const;
   // A WM_DEVICECHANGE as the host sends it; a name makes it a device-interface record.
-  void DeviceChange(WPARAM code, const std::string& interface_name = {}) const;
+  void DeviceChange(WPARAM code, const std::string& interface_name = {}, Charset charset = Charset::Ansi) const;
   // Closes the window; true when the process then ended.
   bool Close();
 
