@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device_registry.h"
+#include "display_scale.h"
 #include "e2e_tool.h"
 #include "win32/dpi.h"
 #include "win32/text.h"
@@ -58,30 +59,11 @@ TEST(DesktopTest, TheProgramDeclaresPerMonitorDpiAwareness) {
   EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
 }
 
-// Wine reads the desktop's DPI from the user's registry as each process starts.
-class DisplayScale {
- public:
-  explicit DisplayScale(DWORD dpi) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
-                    nullptr);
-    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  ~DisplayScale() {
-    RegDeleteValueW(key_, L"LogPixels");
-    RegCloseKey(key_);
-  }
-  DisplayScale(const DisplayScale&) = delete;
-  DisplayScale& operator=(const DisplayScale&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-};
-
 TEST(DesktopTest, OnADisplayOf144DpiTheWindowStartsScaledByOneAndAHalf) {
   constexpr int kDpi = 144;
   std::unique_ptr<Tool> tool;
   {
-    DisplayScale scale(kDpi);
+    testing_display::DisplayScale scale(kDpi);
     tool = std::make_unique<Tool>();
   }
   HWND window = tool->Window();
