@@ -82,7 +82,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" \
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  wine "$1" & sleep 8
+  wine explorer /desktop=np72,1920x1080 "$1" & sleep 10
   import -window root "$2"; wineserver -k' _ "$(winepath -w "$build/src/win32/np72.exe")" \
   "$root/$build/np72-1080p-144dpi.png" >/dev/null 2>&1 && echo "screenshot: $root/$build/np72-1080p-144dpi.png"
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
