@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "device_registry.h"
-#include "display_scale.h"
 #include "e2e_tool.h"
 #include "win32/dpi.h"
 #include "win32/text.h"
@@ -61,11 +60,7 @@ TEST(DesktopTest, TheProgramDeclaresPerMonitorDpiAwareness) {
 
 TEST(DesktopTest, OnADisplayOf144DpiTheWindowStartsScaledByOneAndAHalf) {
   constexpr int kDpi = 144;
-  std::unique_ptr<Tool> tool;
-  {
-    testing_display::DisplayScale scale(kDpi);
-    tool = std::make_unique<Tool>();
-  }
+  const std::unique_ptr<Tool> tool = StartAtDpi(kDpi);
   HWND window = tool->Window();
   RECT outer, client;
   GetWindowRect(window, &outer);

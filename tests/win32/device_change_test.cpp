@@ -37,7 +37,8 @@ std::vector<char> Record(DWORD type, const char* name, DWORD size = 0) {
 }
 
 constexpr const char* kSensor = "\\\\?\\USB#VID_0483&PID_5740#NP72000123#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-constexpr const wchar_t* kSensorWide = L"\\\\?\\USB#VID_0483&PID_5740#NP72000123#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+constexpr const wchar_t* kSensorWide =
+    L"\\\\?\\USB#VID_0483&PID_5740#NP72000123#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 
 TEST(DecodeDeviceChangeTest, AnInterfaceArrivalCarriesItsName) {
   const std::vector<char> record = Record(DBT_DEVTYP_DEVICEINTERFACE, kSensor);
@@ -49,7 +50,8 @@ TEST(DecodeDeviceChangeTest, AnInterfaceArrivalCarriesItsName) {
 TEST(DecodeDeviceChangeTest, AUtf16RecordGivesTheSameName) {
   const std::vector<char> record = Record(DBT_DEVTYP_DEVICEINTERFACE, Utf16(kSensorWide));
   EXPECT_EQ(DecodeDeviceChange(DBT_DEVICEARRIVAL, record.data()).interfaceName, kSensor);
-  const std::vector<char> cyrillic = Record(DBT_DEVTYP_DEVICEINTERFACE, Utf16(L"\\\\?\\USB#VID_0483&PID_5740#\u0416#{x}"));
+  const std::vector<char> cyrillic =
+      Record(DBT_DEVTYP_DEVICEINTERFACE, Utf16(L"\\\\?\\USB#VID_0483&PID_5740#\u0416#{x}"));
   EXPECT_EQ(DecodeDeviceChange(DBT_DEVICEARRIVAL, cyrillic.data()).interfaceName,
             "\\\\?\\USB#VID_0483&PID_5740#\xD0\x96#{x}");
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "display_scale.h"
 #include "win32/text.h"
 #include "window/control_table.h"
 
@@ -128,6 +129,11 @@ void Tool::DeviceChange(WPARAM code, const std::string& interface_name, Charset 
     interface_name.copy(record.data() + kNameOffset, interface_name.size());
   }
   SendMessageW(window_, WM_DEVICECHANGE, code, reinterpret_cast<LPARAM>(record.data()));
+}
+
+std::unique_ptr<Tool> StartAtDpi(DWORD dpi) {
+  const testing_display::DisplayScale scale(dpi);
+  return std::make_unique<Tool>();
 }
 
 HWND MessageBoxOf(DWORD process_id) {

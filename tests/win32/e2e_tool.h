@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class Tool {
   HWND window_ = nullptr;
 };
 
+// An np72.exe started on a display of `dpi`.
+std::unique_ptr<Tool> StartAtDpi(DWORD dpi);
 // A started np72.exe whose window may never show.
 PROCESS_INFORMATION StartTool();
 // The "NP72 Viewer" box a process shows, or null.

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "display_scale.h"
 #include "e2e_tool.h"
 #include "win32/dpi.h"
 #include "window/control_table.h"
@@ -17,11 +16,7 @@ TEST(PlacementTest, OnA1080pScreenAt144DpiTheWholeWindowOpensInTheWorkAreaAtItsS
   constexpr int kDpi = 144;
   ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920) << "run on a 1920 x 1080 screen: scripts/test-win32.sh";
   ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080) << "run on a 1920 x 1080 screen: scripts/test-win32.sh";
-  std::unique_ptr<Tool> tool;
-  {
-    testing_display::DisplayScale scale(kDpi);
-    tool = std::make_unique<Tool>();
-  }
+  const std::unique_ptr<Tool> tool = StartAtDpi(kDpi);
   HWND window = tool->Window();
   RECT outer, client;
   GetWindowRect(window, &outer);
