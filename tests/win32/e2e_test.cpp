@@ -165,6 +165,21 @@ TEST_F(ToolTest, TheSensorsRemovalRestoresTheWaitingLookAndStopsThePoll) {
   EXPECT_EQ(Polls(mark), 0u);
 }
 
+// The host may write a device-interface record's name in ANSI or in UTF-16;
+// the tool recognises its sensor in either, from another process.
+TEST_F(ToolTest, TheSensorIsRecognisedWhicheverCharacterSetItsRecordsComeIn) {
+  Start();
+  for (const Charset charset : {Charset::Utf16, Charset::Ansi, Charset::Utf16}) {
+    const char* what = charset == Charset::Utf16 ? "UTF-16" : "ANSI";
+    SetFriendlyName(kSerial, REG_SZ, std::wstring(L"USB Serial Device (COM5)"));
+    tool->DeviceChange(0x0007);
+    tool->DeviceChange(0x8000, SensorInterface(kSerial), charset);
+    EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == kActive; })) << what << ": " << tool->Text(Label10);
+    tool->DeviceChange(0x8004, SensorInterface(kSerial), charset);
+    EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == kWaiting; })) << what << ": " << tool->Text(Label10);
+  }
+}
+
 TEST_F(ToolTest, ASensorPluggedInBeforeTheStartIsOpened) {
   SetFriendlyName(kSerial, REG_SZ, std::wstring(L"USB Serial Device (COM5)"));
   Start();
