@@ -4,31 +4,26 @@
 
 namespace np72 {
 
-namespace {
-
-void Fill(std::span<const std::uint8_t> frame, std::int64_t now_ms, auto& slot) {
-  std::copy(frame.begin(), frame.end(), slot.bytes.begin());
-  slot.size = frame.size();
-  slot.offered = 0;
-  slot.due_ms = now_ms + WriteTimeoutMs(frame.size());
+void WriteQueue::Frame::Set(std::span<const std::uint8_t> frame, FrameKind of_kind, std::int64_t now_ms) {
+  std::copy(frame.begin(), frame.end(), bytes.begin());
+  size = frame.size();
+  offered = 0;
+  due_ms = now_ms + WriteTimeoutMs(frame.size());
+  kind = of_kind;
 }
-
-}  // namespace
 
 bool WriteQueue::Push(std::span<const std::uint8_t> frame, FrameKind kind, std::int64_t now_ms) {
   if (frame.size() > kMaxFrame || frame.empty()) return false;
   Frame* waiting_poll = WaitingPoll();
   if (kind == FrameKind::Poll && waiting_poll != nullptr) {
-    Fill(frame, now_ms, *waiting_poll);
+    waiting_poll->Set(frame, kind, now_ms);
     return true;
   }
   if (count_ == kCapacity) {
     if (kind == FrameKind::Poll || waiting_poll == nullptr) return false;
     Erase(static_cast<std::size_t>(waiting_poll - frames_.data()));
   }
-  Frame& slot = frames_[count_++];
-  Fill(frame, now_ms, slot);
-  slot.kind = kind;
+  frames_[count_++].Set(frame, kind, now_ms);
   return true;
 }
 

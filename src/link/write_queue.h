@@ -60,6 +60,9 @@ class WriteQueue {
 
  private:
   struct Frame {
+    // Holds `frame`, written at `now_ms`, none of it handed over yet.
+    void Set(std::span<const std::uint8_t> frame, FrameKind of_kind, std::int64_t now_ms);
+
     std::array<std::uint8_t, kMaxFrame> bytes{};
     std::size_t size = 0;
     std::size_t offered = 0;  // bytes the driver has accepted
