@@ -45,12 +45,9 @@ int SensorServer::Run(const volatile std::sig_atomic_t& stop) {
     }
     if (watched[0].revents != 0) ReadConsole();
     if (done_) break;
-    if ((watched[1].revents & POLLIN) != 0) {
-      ReadLine();
-    } else if (watched[1].revents != 0 || line_.Fd() < 0) {
-      // poll passes over a line that is down: it is brought up from here.
-      line_.AfterHangUp();
-    }
+    // A hung-up tty reports input too, and reads as its end; poll passes over
+    // a line that is down: either is brought up from here.
+    if ((watched[1].revents != 0 && !ReadLine()) || line_.Fd() < 0) line_.AfterHangUp();
   }
   return 0;
 }
@@ -104,15 +101,17 @@ void SensorServer::Obey(std::string_view line) {
       console::Parse(line));
 }
 
-void SensorServer::ReadLine() {
+bool SensorServer::ReadLine() {
   std::uint8_t chunk[kChunk];
   const ssize_t count = read(line_.Fd(), chunk, sizeof chunk);
-  if (count <= 0) return;
+  if (count < 0) return errno == EINTR || errno == EAGAIN;
+  if (count == 0) return false;
   const std::size_t known = model_.ReceivedCommands().size();
   const Deliveries answers = model_.Receive({chunk, static_cast<std::size_t>(count)});
   const auto& commands = model_.ReceivedCommands();
   for (std::size_t i = known; i < commands.size(); ++i) Log("rx", commands[i]);
   Send(answers);
+  return true;
 }
 
 void SensorServer::Send(const Deliveries& deliveries) {

@@ -28,7 +28,8 @@ class SensorServer {
  private:
   void ReadConsole();
   void Obey(std::string_view line);
-  void ReadLine();
+  // False when the line has hung up.
+  bool ReadLine();
   void Send(const Deliveries& deliveries);
   void Log(std::string_view direction, std::span<const std::uint8_t> bytes);
 
