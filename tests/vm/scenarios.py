@@ -42,6 +42,9 @@ STALL_SECONDS = 12.0
 # resume was handed to the driver before it.
 BURST_WINDOW = 0.45
 BURST_LIMIT = 2
+# Whether the tool opens the next sensor when the open one goes. Until it
+# does, the test only reports what it saw; once it does, this turns True.
+TAKEOVER_REQUIRED = False
 
 results = []
 
@@ -159,13 +162,12 @@ def pull_out_closes():
     took = closed_within(bench.tool, bench.first_port, pulled)
     report("pull-out closes", took is not None and took <= CLOSE_LIMIT and bench.tool.running(),
            f"the port closed {took:.2f} s after the pull-out" if took is not None else "the port stayed open")
-    # Whether the second sensor is taken over now depends on the build.
-    if opened(bench.second_peer, pulled, 10.0):
-        report("two sensors: the second is taken over when the first goes", True,
-               f"{bench.second_peer.received(pulled)[:3]}")
+    taken_over = opened(bench.second_peer, pulled, 10.0)
+    if taken_over or TAKEOVER_REQUIRED:
+        report("two sensors: the second is taken over when the first goes", taken_over,
+               f"the second got {bench.second_peer.received(pulled)[:3]}")
     else:
-        print("NOTE the second sensor was not taken over when the first went: this build does not do it",
-              flush=True)
+        print("NOTE the second sensor was not taken over when the first went: not required yet", flush=True)
     bench.second.pull()
     bench.no_boxes("pull-out closes")
 
