@@ -12,7 +12,6 @@ mount -t sysfs sysfs /sys
 mkdir -p /dev/pts /dev/shm
 mount -t devpts -o gid=5,mode=0620,ptmxmode=0666 devpts /dev/pts
 mount -t tmpfs -o mode=1777 shm /dev/shm
-mount -t tmpfs -o mode=1777 tmp /tmp
 mkdir -p -m 1777 /run/lock
 mkdir -p /run/np72-out
 mount -t 9p -o trans=virtio,version=9p2000.L out /run/np72-out

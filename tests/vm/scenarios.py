@@ -24,7 +24,6 @@ from tool import USER, Tool, wait_for  # noqa: E402
 TOOL = os.environ["NP72_VM_TOOL"]
 PEER = os.environ["NP72_VM_PEER"]
 OUT = os.environ.get("NP72_VM_OUT", "/tmp")
-DISPLAY = ":5"
 POLL_PERIOD = 0.5
 # Generous: the guest is emulated (TCG) on a shared machine.
 START_PATIENCE = 120.0
@@ -96,9 +95,14 @@ class Bench:
         self.second = Gadget("np72_second", "NP72000888", "dummy_udc.1")
         self.first_peer = Peer(PEER, self.first.tty)
         self.second_peer = Peer(PEER, self.second.tty)
-        self.screen = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-ac"],
-                                       stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + DISPLAY[1:]), PATIENCE, 0.1):
+        # The server picks a free display itself and writes its number when it is ready.
+        ready, told = os.pipe()
+        self.screen = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1366x768x24",
+                                        "-nolisten", "tcp", "-ac"], pass_fds=[told], stderr=subprocess.DEVNULL)
+        os.close(told)
+        with os.fdopen(ready) as number:
+            self.display = ":" + number.readline().strip()
+        if self.display == ":":
             raise AssertionError("Xvfb did not start")
         self.tool = None
         self.first_port = None
@@ -106,7 +110,7 @@ class Bench:
 
     def start_tool(self):
         started = time.monotonic()
-        self.tool = Tool(TOOL, DISPLAY, os.path.join(OUT, "np72.stderr"))
+        self.tool = Tool(TOOL, self.display, os.path.join(OUT, "np72.stderr"))
         self.tool.wait_for_window(START_PATIENCE)
         print(f"   the window is up {time.monotonic() - started:.1f} s after the start", flush=True)
         return started
