@@ -107,7 +107,13 @@ bool SensorServer::ReadLine() {
   if (count < 0) return errno == EINTR || errno == EAGAIN;
   if (count == 0) return false;
   const std::size_t known = model_.ReceivedCommands().size();
+  const std::size_t dropped = model_.DroppedBytes();
   const Deliveries answers = model_.Receive({chunk, static_cast<std::size_t>(count)});
+  if (stamped_ && model_.DroppedBytes() != dropped) {
+    Stamp();
+    std::fprintf(log_, "skipped %zu\n", model_.DroppedBytes());
+    std::fflush(log_);
+  }
   const auto& commands = model_.ReceivedCommands();
   for (std::size_t i = known; i < commands.size(); ++i) Log("rx", commands[i]);
   Send(answers);

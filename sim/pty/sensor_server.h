@@ -18,7 +18,10 @@ class SensorServer {
   // Logs to `log` a line "rx <hex>" for every command frame taken,
   // "tx <hex>" for every delivery written and "stalled <n>" with the filler
   // bytes of a stall; with `stamped`, each line begins with the time it was
-  // logged, in seconds of CLOCK_MONOTONIC, and a space.
+  // logged, in seconds of CLOCK_MONOTONIC, and a space, and a read with bytes
+  // that begin no command logs "skipped <n>", n counting all such bytes so
+  // far, before the frames it completes: a test that sends filler between
+  // frames knows which frames came after it.
   SensorServer(SensorLine& line, SensorModel& model, std::FILE* log, bool stamped = false);
 
   // Serves until "quit", the end of standard input, `stop` turning non-zero,

@@ -74,7 +74,7 @@ def opened(peer, since, timeout=PATIENCE):
 
 def first_frame_time(peer, since):
     with peer.lock:
-        return next((stamp for stamp, _ in peer.frames if stamp >= since), None)
+        return next((stamp for stamp, _, _ in peer.frames if stamp >= since), None)
 
 
 def closed_within(tool, port, since):
@@ -107,6 +107,9 @@ class Bench:
         self.tool = None
         self.first_port = None
         self.plain_close = EMULATED_CLOSE
+        # Filler bytes sent to the first sensor so far: the frames after them
+        # were handed to the driver once the sensor had stopped taking bytes.
+        self.filler = 0
 
     def start_tool(self):
         started = time.monotonic()
@@ -124,6 +127,7 @@ class Bench:
         """The first sensor stops taking bytes and its buffers fill: a frame given now stays in the driver."""
         self.first_peer.command("stall")
         filler = stall.clog(self.first_port, PATIENCE)
+        self.filler += filler
         print(f"   stalled: {filler} filler bytes fill the sensor's buffers", flush=True)
 
 
@@ -229,11 +233,16 @@ def stall_then_resume():
     resumed = time.monotonic()
     bench.first_peer.command("resume")
     time.sleep(3.0)
-    burst = bench.first_peer.received(resumed, resumed + BURST_WINDOW)
+    # Frames that reached the sensor's buffers while they filled arrive first;
+    # what the tool handed the driver after it had stopped taking comes after
+    # the filler.
+    absorbed = bench.first_peer.received(resumed, resumed + BURST_WINDOW)
+    burst = bench.first_peer.received(resumed, resumed + BURST_WINDOW, after_skipping=bench.filler)
     later = bench.first_peer.received(resumed + BURST_WINDOW, resumed + 3.0)
     report("resume after a 12 s stall: nothing late", len(burst) <= BURST_LIMIT,
-           f"{len(burst)} frames arrived within {BURST_WINDOW} s of the resume ({burst.count(CMD_POLL_CURRENT)} "
-           f"polls; at most {BURST_LIMIT}: the one in the driver and the next poll)")
+           f"{len(burst)} frames handed over during the stall arrived within {BURST_WINDOW} s of the resume "
+           f"({burst.count(CMD_POLL_CURRENT)} polls; at most {BURST_LIMIT}: the one in the driver and the next poll); "
+           f"before them {len(absorbed) - len(burst)} that the sensor's buffers took while they filled")
     report("resume after a 12 s stall: polled again", later.count(CMD_POLL_CURRENT) >= 2,
            f"{later.count(CMD_POLL_CURRENT)} polls in the next {3.0 - BURST_WINDOW:.2f} s")
     bench.no_boxes("resume")
