@@ -50,6 +50,11 @@ _x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctype
 _x11.XFree.argtypes = [ctypes.c_void_p]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
+# A window may go between the listing and the look at it: Xlib's own handler
+# would end this process for that, so the error is let pass.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+_x11.XSetErrorHandler(_ERROR_HANDLER)
+
 
 class Screen:
     def __init__(self, display):
