@@ -34,7 +34,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 constexpr int kWarmUp = 50;
 constexpr auto kPatience = std::chrono::seconds(2);
 
@@ -79,14 +79,14 @@ int main(int argc, char* argv[]) {
   front_end.Start();
   udev.Inject(SensorTty("add", QString::fromStdString(terminal->SlavePath())));
 
-  std::atomic<Clock::time_point> written{};
+  std::atomic<SteadyClock::time_point> written{};
   std::vector<double> latencies_us;
   latencies_us.reserve(static_cast<std::size_t>(frames));
   std::binary_semaphore shown(0);
   int seen = 0;
   auto* pressure = static_cast<QLineEdit*>(front_end.window().widget(Control::Edit2));
   QObject::connect(pressure, &QLineEdit::textChanged, [&] {
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (seen++ >= kWarmUp) {
       latencies_us.push_back(std::chrono::duration<double, std::micro>(now - written.load()).count());
     }
@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
       // Every frame shows a pressure other than the one before it.
       const ShortFrame frame = sim::CurrentDataFrame(static_cast<std::int16_t>(10000 + i % 2 * 100),
                                                      static_cast<std::int16_t>(1000 + i % 2 * 100), 0);
-      written.store(Clock::now());
+      written.store(SteadyClock::now());
       if (write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) break;
       if (!shown.try_acquire_for(kPatience)) ++lost;
     }

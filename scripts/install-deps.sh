@@ -12,6 +12,7 @@ packages=(
   udev dpkg-dev lintian man-db
   openbox x11-utils dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   umockdev libumockdev0 gir1.2-umockdev-1.0
+  qemu-system-x86 linux-image-amd64 busybox-static
 )
 
 missing=()

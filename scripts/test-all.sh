@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything from scratch and runs every test:
 # the core and the simulator (also under AddressSanitizer and
-# UndefinedBehaviorSanitizer), the Linux front-end and its Debian package, and
-# the Windows front-end under Wine.
+# UndefinedBehaviorSanitizer), the Linux front-end (also on the kernel's USB
+# serial driver in a virtual machine) and its Debian package, and the Windows
+# front-end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,6 +13,9 @@ rm -rf build-test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNP72_BUILD_QT=ON
 cmake --build build-test -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j2
+
+echo "== The Linux tool on the kernel's cdc-acm driver, in a virtual machine"
+scripts/test-vm.sh build-test
 
 echo "== Debian package: Release build, lintian, install, start, removal"
 scripts/test-deb.sh

@@ -22,9 +22,10 @@ void SimulatedSerialDevice::Close() {
   ++*generation_;
 }
 
-void SimulatedSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (!open_ || !plugged_in_) return;
-  Deliver(model_.Receive({data, size}));
+std::size_t SimulatedSerialDevice::Offer(std::span<const std::uint8_t> bytes) {
+  if (!open_ || !plugged_in_) return 0;
+  Deliver(model_.Receive(bytes));
+  return bytes.size();
 }
 
 std::size_t SimulatedSerialDevice::Read(std::uint8_t* data, std::size_t size) {

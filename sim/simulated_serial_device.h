@@ -29,7 +29,10 @@ class SimulatedSerialDevice final : public np72::SerialDevice {
   void SetEvents(np72::SerialEvents& events) override { events_ = &events; }
   bool Open(const std::string& name) override;
   void Close() override;
-  void Write(const std::uint8_t* data, std::size_t size) override;
+  // The sensor takes every frame at once, unless it is pulled out.
+  std::size_t Offer(std::span<const std::uint8_t> bytes) override;
+  bool Holding() override { return false; }
+  void TakeBack() override {}
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
   // The sensor is pulled out: an open port hears DeviceGone (posted), and

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,26 +16,15 @@
 #include "pseudo_terminal.h"
 #include "sensor_server.h"
 #include "sim/sensor_model.h"
+#include "stop_signal.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int) { g_stop = 1; }
 
 // A stale link of an earlier run is replaced; any other file is left alone.
 bool LinkTo(const std::string& target, const std::string& link) {
   struct stat existing {};
   if (lstat(link.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) unlink(link.c_str());
   return symlink(target.c_str(), link.c_str()) == 0;
-}
-
-void InstallSignals() {
-  struct sigaction stop_action {};
-  stop_action.sa_handler = OnStopSignal;  // no SA_RESTART: poll must wake up
-  sigaction(SIGTERM, &stop_action, nullptr);
-  sigaction(SIGINT, &stop_action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace
@@ -63,13 +51,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  InstallSignals();  // before the path is out: whoever reads it may signal at once
+  np72::sim::InstallStopSignals();  // before the path is out: whoever reads it may signal at once
   std::printf("%s\n", terminal->SlavePath().c_str());
   std::fflush(stdout);
 
   np72::sim::SensorModel model;
   np72::sim::SensorServer server(*terminal, model, stdout);
-  const int code = server.Run(g_stop);
+  const int code = server.Run(np72::sim::g_stop);
   if (!link.empty()) unlink(link.c_str());
   return code;
 }

@@ -41,7 +41,7 @@ PseudoTerminal::PseudoTerminal(PseudoTerminal&& other) noexcept
       slave_path_(std::move(other.slave_path_)) {}
 
 PseudoTerminal::~PseudoTerminal() {
-  CloseMaster();
+  Disconnect();
   if (slave_ >= 0) close(slave_);
 }
 
@@ -91,8 +91,12 @@ std::size_t PseudoTerminal::Clog() {
   return total;
 }
 
-void PseudoTerminal::CloseMaster() {
+void PseudoTerminal::Disconnect() {
   if (master_ >= 0) close(std::exchange(master_, -1));
+}
+
+void PseudoTerminal::AfterHangUp() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 }  // namespace np72::sim

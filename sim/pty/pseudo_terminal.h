@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "sensor_line.h"
+
 namespace np72::sim {
 
-class PseudoTerminal {
+class PseudoTerminal final : public SensorLine {
  public:
   // A new terminal with its slave in raw mode, or nothing (errno tells why).
   static std::optional<PseudoTerminal> Open();
@@ -18,15 +20,16 @@ class PseudoTerminal {
 
   int Master() const { return master_; }
   const std::string& SlavePath() const { return slave_path_; }
-  // Waits until the host has read everything written to it, at most `patience_ms`.
-  void WaitUntilRead(int patience_ms) const;
+
+  int Fd() const override { return master_; }
+  void WaitUntilRead(int patience_ms) const override;
   // Fills the way from the host to the sensor with filler bytes (which begin
-  // no command) until it takes no more, so that the host's next write finds
-  // no room, as behind a sensor that stopped reading. Returns how many.
-  std::size_t Clog();
-  // The host sees a pull-out: every open slave hangs up, and what it has not
-  // read yet is lost.
-  void CloseMaster();
+  // no command) until it takes no more, as behind a sensor that stopped reading.
+  std::size_t Clog() override;
+  // Every open slave hangs up.
+  void Disconnect() override;
+  // No host holds the slave: waits a little rather than spin.
+  void AfterHangUp() override;
 
  private:
   PseudoTerminal(int master, int slave, std::string slave_path);

@@ -18,7 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int kPollMs = 100;                 // bounds how late a signal is noticed
 constexpr auto kPieceGap = 3ms;              // pieces of one answer really arrive apart
-constexpr auto kHungUpWait = 20ms;           // no spinning while no host holds the slave
 constexpr int kLastWordsMs = 1000;         // a vanishing sensor's half answer reaches the host
 constexpr std::size_t kChunk = 256;
 
@@ -33,24 +32,22 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-SensorServer::SensorServer(PseudoTerminal& terminal, SensorModel& model, std::FILE* log)
-    : terminal_(terminal), model_(model), log_(log) {}
+SensorServer::SensorServer(SensorLine& line, SensorModel& model, std::FILE* log, bool stamped)
+    : line_(line), model_(model), log_(log), stamped_(stamped) {}
 
 int SensorServer::Run(const volatile std::sig_atomic_t& stop) {
   while (!done_ && stop == 0) {
-    const short master_events = stalled_ ? 0 : POLLIN;
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.Master(), master_events, 0}};
+    const short line_events = stalled_ ? 0 : POLLIN;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {line_.Fd(), line_events, 0}};
     if (poll(watched, 2, kPollMs) < 0) {
       if (errno == EINTR) continue;
       return 1;
     }
     if (watched[0].revents != 0) ReadConsole();
     if (done_) break;
-    if ((watched[1].revents & POLLIN) != 0) {
-      ReadMaster();
-    } else if (watched[1].revents != 0) {
-      std::this_thread::sleep_for(kHungUpWait);
-    }
+    // A hung-up tty reports input too, and reads as its end; poll passes over
+    // a line that is down: either is brought up from here.
+    if ((watched[1].revents != 0 && !ReadLine()) || line_.Fd() < 0) line_.AfterHangUp();
   }
   return 0;
 }
@@ -89,7 +86,9 @@ void SensorServer::Obey(std::string_view line) {
           model_.Vanish();
         } else if constexpr (std::is_same_v<C, console::Stall>) {
           stalled_ = true;
-          std::fprintf(log_, "stalled %zu\n", terminal_.Clog());
+          const std::size_t filler = line_.Clog();
+          Stamp();
+          std::fprintf(log_, "stalled %zu\n", filler);
           std::fflush(log_);
         } else if constexpr (std::is_same_v<C, console::Resume>) {
           stalled_ = false;
@@ -102,33 +101,48 @@ void SensorServer::Obey(std::string_view line) {
       console::Parse(line));
 }
 
-void SensorServer::ReadMaster() {
+bool SensorServer::ReadLine() {
   std::uint8_t chunk[kChunk];
-  const ssize_t count = read(terminal_.Master(), chunk, sizeof chunk);
-  if (count <= 0) return;
+  const ssize_t count = read(line_.Fd(), chunk, sizeof chunk);
+  if (count < 0) return errno == EINTR || errno == EAGAIN;
+  if (count == 0) return false;
   const std::size_t known = model_.ReceivedCommands().size();
+  const std::size_t dropped = model_.DroppedBytes();
   const Deliveries answers = model_.Receive({chunk, static_cast<std::size_t>(count)});
+  if (stamped_ && model_.DroppedBytes() != dropped) {
+    Stamp();
+    std::fprintf(log_, "skipped %zu\n", model_.DroppedBytes());
+    std::fflush(log_);
+  }
   const auto& commands = model_.ReceivedCommands();
   for (std::size_t i = known; i < commands.size(); ++i) Log("rx", commands[i]);
   Send(answers);
+  return true;
 }
 
 void SensorServer::Send(const Deliveries& deliveries) {
   for (std::size_t i = 0; i < deliveries.size(); ++i) {
     if (i > 0) std::this_thread::sleep_for(kPieceGap);
-    WriteAll(terminal_.Master(), deliveries[i]);
+    WriteAll(line_.Fd(), deliveries[i]);
     Log("tx", deliveries[i]);
   }
   if (model_.Gone()) {
-    terminal_.WaitUntilRead(kLastWordsMs);
-    terminal_.CloseMaster();
+    line_.WaitUntilRead(kLastWordsMs);
+    line_.Disconnect();
     done_ = true;
   }
 }
 
 void SensorServer::Log(std::string_view direction, std::span<const std::uint8_t> bytes) {
+  Stamp();
   std::fprintf(log_, "%.*s %s\n", int(direction.size()), direction.data(), HexText(bytes).c_str());
   std::fflush(log_);
+}
+
+void SensorServer::Stamp() {
+  if (!stamped_) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::fprintf(log_, "%.6f ", std::chrono::duration<double>(now).count());
 }
 
 }  // namespace np72::sim

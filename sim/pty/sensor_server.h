@@ -1,4 +1,4 @@
-// Serves the sensor model on a pseudo-terminal, steered from standard input.
+// Serves the sensor model on a serial line, steered from standard input.
 #pragma once
 
 #include <csignal>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "pseudo_terminal.h"
+#include "sensor_line.h"
 #include "sim/sensor_model.h"
 
 namespace np72::sim {
@@ -17,26 +17,34 @@ class SensorServer {
  public:
   // Logs to `log` a line "rx <hex>" for every command frame taken,
   // "tx <hex>" for every delivery written and "stalled <n>" with the filler
-  // bytes of a stall.
-  SensorServer(PseudoTerminal& terminal, SensorModel& model, std::FILE* log);
+  // bytes of a stall; with `stamped`, each line begins with the time it was
+  // logged, in seconds of CLOCK_MONOTONIC, and a space, and a read with bytes
+  // that begin no command logs "skipped <n>", n counting all such bytes so
+  // far, before the frames it completes: a test that sends filler between
+  // frames knows which frames came after it.
+  SensorServer(SensorLine& line, SensorModel& model, std::FILE* log, bool stamped = false);
 
   // Serves until "quit", the end of standard input, `stop` turning non-zero,
-  // or the sensor vanishing (which closes the master). Returns the exit code.
+  // or the sensor vanishing (which disconnects the line). Returns the exit code.
   int Run(const volatile std::sig_atomic_t& stop);
 
  private:
   void ReadConsole();
   void Obey(std::string_view line);
-  void ReadMaster();
+  // False when the line has hung up.
+  bool ReadLine();
   void Send(const Deliveries& deliveries);
   void Log(std::string_view direction, std::span<const std::uint8_t> bytes);
 
-  PseudoTerminal& terminal_;
+  void Stamp();
+
+  SensorLine& line_;
   SensorModel& model_;
   std::FILE* log_;
+  bool stamped_;
   std::string console_line_;
   bool done_ = false;
-  // The sensor takes no bytes from the host: the master is not read.
+  // The sensor takes no bytes from the host: the line is not read.
   bool stalled_ = false;
 };
 

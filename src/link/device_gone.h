@@ -1,4 +1,5 @@
-// Which failures of the host's serial port mean that its device is gone.
+// Which failures of the host's serial port mean that its device is gone, for
+// both hosts: Windows' error codes and Linux's errno values side by side.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,7 @@
 namespace np72 {
 
 enum class PortCall {
-  Status,    // the port's queue and error state (ClearCommError)
+  Status,    // the port's queue and error state (ClearCommError; TIOCINQ)
   Transfer,  // a read, a write or a wait for line events
 };
 
@@ -15,5 +16,8 @@ enum class PortCall {
 // transfer it ended: a write that timed out because the sensor stopped taking
 // bytes sends nothing, and the link stays.
 bool MeansDeviceGone(PortCall call, std::uint32_t error);
+// The same for a Linux errno value: a tty whose device was pulled out fails
+// with EIO; a full or interrupted write (EAGAIN, EINTR) keeps the link.
+bool ErrnoMeansDeviceGone(PortCall call, int error);
 
 }  // namespace np72

@@ -1,6 +1,14 @@
-// Frames on their way to the serial device, each with a time limit: a frame
-// the device does not take in time is dropped, never delivered late, and what
-// waits for the device is bounded.
+// Frames on their way to the sensor, each with a time limit counted from the
+// moment it was written. Three rules decide what goes:
+// - A frame goes to the host's driver only while the driver holds nothing of
+//   ours. A driver cannot always take back what it was given (Linux's cdc-acm
+//   sends it whenever the sensor takes bytes again), so one frame is the most
+//   that can ever reach the sensor late.
+// - A frame the sensor has not taken by its time limit goes unsent, and the
+//   operator's commands among them are counted, to be reported.
+// - Polls never crowd out the operator: at most one poll waits, a newer poll
+//   replaces one that has not begun to go out, and a command takes a waiting
+//   poll's place when the queue is full.
 #pragma once
 
 #include <array>
@@ -8,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "platform/serial_device.h"
 
 namespace np72 {
 
@@ -17,55 +27,53 @@ constexpr std::int64_t WriteTimeoutMs(std::size_t size) {
   return 1000 + 100 * static_cast<std::int64_t>(size);
 }
 
-// The host's device as the queue drives it; none of these may block.
-class WriteChannel {
- public:
-  // Hands over as many leading bytes as the device accepts now; returns how many.
-  virtual std::size_t Offer(std::span<const std::uint8_t> bytes) = 0;
-  // True while bytes handed over still wait in the host's driver.
-  virtual bool Draining() = 0;
-  // Drops what the driver still holds unsent.
-  virtual void Discard() = 0;
-
- protected:
-  ~WriteChannel() = default;
+enum class FrameKind {
+  Poll,     // the poll timer's current-data request
+  Request,  // the tool's own request, the settings read after an arrival
+  Command,  // an operator's command: reported when the sensor does not take it
 };
 
 class WriteQueue {
  public:
   // Frames that may wait at once; the longest frame of the link has 18 bytes.
-  static constexpr std::size_t kCapacity = 4;
+  static constexpr std::size_t kCapacity = 8;
   static constexpr std::size_t kMaxFrame = 18;
+  // How often the driver is looked at while it holds bytes or takes none.
+  static constexpr std::int64_t kDrainCheckMs = 5;
 
-  // Takes a frame written at `now_ms`; false, keeping nothing of it, when the
-  // queue is full or the frame is longer than any of the link's.
-  bool Push(std::span<const std::uint8_t> frame, std::int64_t now_ms);
-  // Hands the device what it takes now, one frame at a time, and drops every
-  // frame whose time is up. Returns when the queue needs to run again at the
-  // latest (the first frame's time limit, or sooner while the driver drains),
-  // nothing when the queue is empty.
-  std::optional<std::int64_t> Run(WriteChannel& channel, std::int64_t now_ms);
-  // True while the first frame has bytes that the device has not accepted.
-  bool WantsRoom() const;
+  struct Progress {
+    // When the queue needs to run again at the latest; nothing when it is empty.
+    std::optional<std::int64_t> next_ms;
+    // The operator's commands given up in this run.
+    int commands_not_taken = 0;
+  };
+
+  // Takes a frame written at `now_ms`; false, keeping nothing of it, when
+  // there is no room for it or it is longer than any of the link's.
+  bool Push(std::span<const std::uint8_t> frame, FrameKind kind, std::int64_t now_ms);
+  // Drops every frame whose time is up, taking back what the driver still
+  // holds of the first one where it can, and hands the driver what the rules
+  // allow now.
+  Progress Run(WriteChannel& channel, std::int64_t now_ms);
   bool Empty() const { return count_ == 0; }
   void Clear() { count_ = 0; }
 
-  // How often the driver's queue is looked at while it drains.
-  static constexpr std::int64_t kDrainCheckMs = 5;
-
  private:
   struct Frame {
+    // Holds `frame`, written at `now_ms`, none of it handed over yet.
+    void Set(std::span<const std::uint8_t> frame, FrameKind of_kind, std::int64_t now_ms);
+
     std::array<std::uint8_t, kMaxFrame> bytes{};
     std::size_t size = 0;
-    std::size_t offered = 0;  // bytes the device has accepted
+    std::size_t offered = 0;  // bytes the driver has accepted
     std::int64_t due_ms = 0;
+    FrameKind kind = FrameKind::Poll;
   };
-  Frame& Head() { return frames_[first_]; }
-  const Frame& Head() const { return frames_[first_]; }
-  void PopHead();
+  // The poll that waits without having begun to go out, if any.
+  Frame* WaitingPoll();
+  void Erase(std::size_t index);
 
-  std::array<Frame, kCapacity> frames_{};
-  std::size_t first_ = 0;
+  std::array<Frame, kCapacity> frames_{};  // in the order written
   std::size_t count_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Everything the tool's logic needs of its host, handed to TForm1 at construction.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/device_notifications.h"
 #include "platform/instance_guard.h"
 #include "platform/locale.h"
@@ -22,6 +23,9 @@ struct Platform {
   DeviceNotifications& notifications;
   Dialogs& dialogs;
   Application& application;
+  // The write queue's clock and its one-shot timer (each tick runs ComPort1.RunWrites).
+  Clock& clock;
+  TickSource& writeTimer;
 };
 
 }  // namespace np72

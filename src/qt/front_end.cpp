@@ -8,8 +8,9 @@ FrontEnd::FrontEnd(const Host& host)
     : dialogs_(host.dialogs),
       ops_(window_),
       ticks_([this] { Guarded([this] { form_.Timer1Timer(); }); }),
+      writeTimer_([this] { Guarded([this] { form_.ComPort1.RunWrites(); }); }),
       form_(Platform{ops_, host.serial, ticks_, host.lookup, locale_, host.guard, host.notifications, host.dialogs,
-                     application_}) {
+                     application_, clock_, writeTimer_}) {
   window_.SetClickHandler([this](Control button) { Guarded([&] { form_.Click(button); }); });
   window_.SetCloseHandler([this] { Guarded([this] { form_.FormClose(); }); });
 }

@@ -41,6 +41,8 @@ class FrontEnd {
   MainWindow window_;
   QtWindowOps ops_;
   QtTickSource ticks_;
+  QtClock clock_;
+  QtTickSource writeTimer_;
   QtLocale locale_;
   QtApplication application_;
   TForm1 form_;

@@ -5,28 +5,30 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <QTimer>
 #include <cerrno>
-#include <optional>
 
 #include "app/error_box.h"
+#include "link/device_gone.h"
+#include "qt/wait_limit.h"
 
 namespace np72::qt {
+
+namespace {
+
+// How long closing may wait for the driver to send what it holds: a sensor
+// that takes bytes gets the last frame, a stalled one holds the window no longer.
+constexpr int kCloseWaitMs = 200;
+
+}  // namespace
 
 QtSerialDevice::QtSerialDevice(Dialogs& dialogs) : dialogs_(dialogs) {
   connect(&port_, &QSerialPort::readyRead, this, &QtSerialDevice::OnReadyRead);
   connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialDevice::OnError);
-  clock_.start();
-  writeTimer_.setSingleShot(true);
-  // A coarse timer may fire late by a twentieth of its span: the queue drops a
-  // frame on time only when it is asked on time.
-  writeTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&writeTimer_, &QTimer::timeout, this, &QtSerialDevice::RunWrites);
 }
 
 bool QtSerialDevice::Open(const std::string& name) {
-  DropWrites();
-  if (port_.isOpen()) port_.close();
+  if (port_.isOpen()) Close();
   port_.setPortName(QString::fromStdString(name));
   port_.setBaudRate(QSerialPort::Baud9600);
   port_.setDataBits(QSerialPort::Data8);
@@ -41,72 +43,41 @@ bool QtSerialDevice::Open(const std::string& name) {
   port_.setDataTerminalReady(false);
   port_.setRequestToSend(false);
   port_.clearError();
-  writeFailed_ = false;
-  const int fd = static_cast<int>(port_.handle());
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
-  writable_->setEnabled(false);
-  connect(writable_.get(), &QSocketNotifier::activated, this, &QtSerialDevice::RunWrites);
+  // Writes never wait on the window thread.
+  fcntl(Descriptor(), F_SETFL, fcntl(Descriptor(), F_GETFL) | O_NONBLOCK);
   return true;
 }
 
 void QtSerialDevice::Close() {
   ++generation_;
-  DropWrites();
-  if (port_.isOpen()) port_.close();
+  if (port_.isOpen()) {
+    const WaitLimit limit(kCloseWaitMs);
+    port_.close();
+  }
   port_.clearError();
 }
 
-void QtSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (!port_.isOpen() || !writable_) return;
-  // A full queue means the device has stopped taking: this frame is dropped like the ones before it.
-  if (writes_.Push({data, size}, clock_.elapsed())) RunWrites();
-}
-
-void QtSerialDevice::RunWrites() {
-  if (!writable_) return;
-  const qint64 now = clock_.elapsed();
-  std::optional<std::int64_t> next = writes_.Run(*this, now);
-  // A failing tty takes nothing more; waiting on it would only spin the
-  // notifier, which fires on its error, until the time-outs.
-  if (writeFailed_) {
-    writes_.Clear();
-    next.reset();
-  }
-  writable_->setEnabled(writes_.WantsRoom());
-  if (next) {
-    writeTimer_.start(static_cast<int>(std::max<std::int64_t>(*next - now, 0)));
-  } else {
-    writeTimer_.stop();
-  }
-}
-
-void QtSerialDevice::DropWrites() {
-  writes_.Clear();
-  writeTimer_.stop();
-  // The notifier goes before the descriptor it watches.
-  writable_.reset();
-}
-
 std::size_t QtSerialDevice::Offer(std::span<const std::uint8_t> bytes) {
+  if (!port_.isOpen()) return 0;
   for (;;) {
-    const ssize_t written = ::write(static_cast<int>(port_.handle()), bytes.data(), bytes.size());
+    const ssize_t written = ::write(Descriptor(), bytes.data(), bytes.size());
     if (written >= 0) return static_cast<std::size_t>(written);
     if (errno == EINTR) continue;
-    // A pulled-out tty is reported by the failing reads.
-    writeFailed_ = errno != EAGAIN && errno != EWOULDBLOCK;
+    if (ErrnoMeansDeviceGone(PortCall::Transfer, errno)) ReportGone();
     return 0;
   }
 }
 
-bool QtSerialDevice::Draining() {
-  // A USB serial driver counts what it has not sent yet; a pty always says 0.
+bool QtSerialDevice::Holding() {
+  // cdc-acm counts each write buffer still pending as 10240, whatever it
+  // holds; a pty always says 0: what it took, its far end has.
   int unsent = 0;
-  return ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &unsent) == 0 && unsent > 0;
+  return port_.isOpen() && ioctl(Descriptor(), TIOCOUTQ, &unsent) == 0 && unsent > 0;
 }
 
-void QtSerialDevice::Discard() {
-  tcflush(static_cast<int>(port_.handle()), TCOFLUSH);
+void QtSerialDevice::TakeBack() {
+  // A pty gives back what its far end has not read; cdc-acm gives back nothing.
+  if (port_.isOpen()) tcflush(Descriptor(), TCOFLUSH);
 }
 
 std::size_t QtSerialDevice::Read(std::uint8_t* data, std::size_t size) {
@@ -121,11 +92,19 @@ void QtSerialDevice::OnReadyRead() {
 }
 
 void QtSerialDevice::OnError(QSerialPort::SerialPortError error) {
-  // A pulled-out tty fails every read until it is closed: only the first of
-  // those errors counts. The port is closed from the loop, outside the
-  // serial port's own signal.
+  // QSerialPort names no errno, and a pulled-out tty's read returns 0 with
+  // none: the port's status, asked at once, says what the failed read meant.
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
-  if (goneReported_ || !port_.isOpen()) return;
+  if (!port_.isOpen()) return;
+  int queued = 0;
+  if (ioctl(Descriptor(), TIOCINQ, &queued) != 0 && ErrnoMeansDeviceGone(PortCall::Status, errno)) ReportGone();
+}
+
+void QtSerialDevice::ReportGone() {
+  // A pulled-out tty fails every call until it is closed: only the first
+  // failure counts. The port is closed from the loop, outside the serial
+  // port's own signal and the write driver's run.
+  if (goneReported_) return;
   goneReported_ = true;
   QTimer::singleShot(0, this, [this, generation = generation_] {
     if (generation == generation_ && port_.isOpen() && events_ != nullptr) {

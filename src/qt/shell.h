@@ -1,11 +1,13 @@
 // The small host services: message boxes, the quit request, the decimal
-// separator and the poll timer's ticks.
+// separator, the timers' ticks and the clock.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/shell.h"
 #include "platform/tick_source.h"
@@ -36,6 +38,15 @@ class QtTickSource final : public TickSource {
 
  private:
   QTimer timer_;
+};
+
+class QtClock final : public Clock {
+ public:
+  QtClock() { elapsed_.start(); }
+  std::int64_t NowMs() override { return elapsed_.elapsed(); }
+
+ private:
+  QElapsedTimer elapsed_;
 };
 
 }  // namespace np72::qt

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/device_gone.h"
+#include "link/write_queue.h"
 #include "win32/held_bytes.h"
 #include "win32/overlapped_call.h"
 #include "win32/text.h"
@@ -186,9 +187,7 @@ bool ComDevice::Open(const std::string& name) {
 
 void ComDevice::Close() {
   if (!watch_) return;
-  // Frames not yet taken are dropped, and so is a write under way.
-  writes_.Clear();
-  KillTimer(hwnd_, WriteTimer());
+  // A write under way is dropped.
   writer_.reset();
   SetEvent(watch_->stop);
   // A monitor that does not end in time is left to itself: it holds its own
@@ -205,31 +204,16 @@ void ComDevice::Close() {
   port_ = INVALID_HANDLE_VALUE;
 }
 
-void ComDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (!writer_) return;
-  // A full queue means the sensor has stopped taking: this frame is dropped like the ones before it.
-  if (writes_.Push({data, size}, static_cast<std::int64_t>(GetTickCount64()))) RunWrites();
+std::size_t ComDevice::Offer(std::span<const std::uint8_t> bytes) {
+  return writer_ ? writer_->Offer(bytes) : 0;
 }
 
-void ComDevice::RunWrites() {
-  if (!writer_) return;
-  const auto now = static_cast<std::int64_t>(GetTickCount64());
-  std::int64_t next = writes_.Run(*writer_, now).value_or(std::numeric_limits<std::int64_t>::max());
-  // A write under way, even a cancelled one, is looked at until it ends:
-  // only then may the next frame start.
-  if (writer_->Draining()) next = std::min(next, now + WriteQueue::kDrainCheckMs);
-  if (next == std::numeric_limits<std::int64_t>::max()) {
-    KillTimer(hwnd_, WriteTimer());
-  } else {
-    SetTimer(hwnd_, WriteTimer(), static_cast<UINT>(std::max<std::int64_t>(next - now, 0)), &ComDevice::OnWriteTimer);
-  }
+bool ComDevice::Holding() {
+  return writer_ && writer_->Holding();
 }
 
-void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR timer, DWORD) noexcept {
-  // One shot: RunWrites sets the next. The timer is killed before the device
-  // goes, so its id still names it; the run reaches nothing of the form.
-  KillTimer(hwnd, timer);
-  reinterpret_cast<ComDevice*>(timer)->RunWrites();
+void ComDevice::TakeBack() {
+  if (writer_) writer_->TakeBack();
 }
 
 std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {

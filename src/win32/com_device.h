@@ -2,10 +2,10 @@
 // themselves, with a read of one byte that ends when it comes, takes what
 // queued behind it, holds all of it for the window thread and posts a
 // notification, or one that the device went away; Read takes held bytes.
-// Writes never wait: they go through the core's WriteQueue, which drops a
-// frame the sensor has not taken within its time-out, counted from the
-// moment it was written, so a stalled sensor neither freezes the window nor
-// later gets stale commands. Every wait is bounded: a driver that does not
+// Writes never wait: the core's write driver hands each frame over as one
+// overlapped write once the one before it has ended, and drops a frame the
+// sensor has not taken within its time-out, so a stalled sensor neither
+// freezes the window nor later gets stale commands. Every wait is bounded: a driver that does not
 // finish a transfer or the monitor's cancelled wait in time keeps what it
 // holds, and the window goes on.
 #pragma once
@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-#include "link/write_queue.h"
 #include "platform/serial_device.h"
 #include "win32/com_write_channel.h"
 #include "win32/main_window.h"
@@ -32,7 +31,9 @@ class ComDevice final : public SerialDevice {
   void SetEvents(SerialEvents& events) override { events_ = &events; }
   bool Open(const std::string& name) override;
   void Close() override;
-  void Write(const std::uint8_t* data, std::size_t size) override;
+  std::size_t Offer(std::span<const std::uint8_t> bytes) override;
+  bool Holding() override;
+  void TakeBack() override;
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
   // For tests: runs on the monitoring thread of every later opening just
@@ -48,11 +49,6 @@ class ComDevice final : public SerialDevice {
   static DWORD WINAPI Monitor(void* watch);
   void OnNotice(WPARAM generation, LPARAM notice);
   void DeliverBytes();
-  // Moves the write queue on and sets when it runs next, on a one-shot timer
-  // of the window whose id is this device.
-  void RunWrites();
-  UINT_PTR WriteTimer() const { return reinterpret_cast<UINT_PTR>(this); }
-  static void CALLBACK OnWriteTimer(HWND hwnd, UINT message, UINT_PTR timer, DWORD time) noexcept;
 
   HWND hwnd_;
   SerialEvents* events_ = nullptr;
@@ -62,7 +58,6 @@ class ComDevice final : public SerialDevice {
   // Counts the openings: notifications of an earlier one are dropped.
   unsigned generation_ = 0;
   std::function<void()> monitor_end_hook_;
-  WriteQueue writes_;
   // Exists while the port is open.
   std::unique_ptr<ComWriteChannel> writer_;
 };

@@ -13,7 +13,7 @@ ComWriteChannel::~ComWriteChannel() {
 }
 
 std::size_t ComWriteChannel::Offer(std::span<const std::uint8_t> bytes) {
-  if (Draining()) return 0;
+  if (Holding()) return 0;
   auto call = std::make_unique<Pending>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), call->bytes.begin());
   if (WriteFile(port_, call->bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &call->overlapped) ||
@@ -26,7 +26,7 @@ std::size_t ComWriteChannel::Offer(std::span<const std::uint8_t> bytes) {
   return bytes.size();
 }
 
-bool ComWriteChannel::Draining() {
+bool ComWriteChannel::Holding() {
   if (!call_) return false;
   if (!call_->Ended()) return true;
   DWORD written = 0;
@@ -35,7 +35,7 @@ bool ComWriteChannel::Draining() {
   return false;
 }
 
-void ComWriteChannel::Discard() {
+void ComWriteChannel::TakeBack() {
   if (!call_) return;
   CancelIoEx(port_, &call_->overlapped);
   PurgeComm(port_, PURGE_TXABORT | PURGE_TXCLEAR);

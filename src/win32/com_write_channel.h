@@ -1,19 +1,20 @@
-// The COM port as the write queue drives it: one overlapped WriteFile at a
-// time, never waited for on the window thread. A frame counts as taken once
-// its write has completed; until then the driver holds it.
+// The COM port's writing side, as the core's write driver uses it: one
+// overlapped WriteFile at a time, never waited for on the window thread. A
+// frame counts as taken once its write has completed; until then the driver
+// holds it.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 
-#include "link/write_queue.h"
 #include "win32/overlapped_call.h"
 
 namespace np72::win32 {
 
-class ComWriteChannel final : public WriteChannel {
+class ComWriteChannel final {
  public:
   // Writes to `port`, which outlives the channel; `gone` runs when a write
   // fails in a way that means the device went away.
@@ -25,11 +26,11 @@ class ComWriteChannel final : public WriteChannel {
 
   // Starts one write of all the bytes; takes nothing while an earlier write,
   // even a cancelled one, has not ended.
-  std::size_t Offer(std::span<const std::uint8_t> bytes) override;
+  std::size_t Offer(std::span<const std::uint8_t> bytes);
   // True while a write has not ended.
-  bool Draining() override;
+  bool Holding();
   // Cancels the write under way; it ends soon after, on the driver's time.
-  void Discard() override;
+  void TakeBack();
 
  private:
   void Fail(DWORD error) const;

@@ -5,6 +5,7 @@
 #include "win32/dialog_keys.h"
 #include "win32/shell.h"
 #include "win32/window_ticks.h"
+#include "win32/write_timing.h"
 #include "window/form1.h"
 
 namespace np72::win32 {
@@ -17,7 +18,10 @@ int RunForm(MainWindow& window, SerialDevice& serial, PortLookup& lookup, Device
   UserLocale locale;
   TForm1* ticking = nullptr;
   WindowTicks ticks(window, [&ticking] { ticking->Timer1Timer(); });
-  TForm1 form(Platform{ops, serial, ticks, lookup, locale, guard, notifications, dialogs, application});
+  TickCountClock clock;
+  WriteTimer write_timer(window, dialogs, [&ticking] { ticking->ComPort1.RunWrites(); });
+  TForm1 form(
+      Platform{ops, serial, ticks, lookup, locale, guard, notifications, dialogs, application, clock, write_timer});
   ticking = &form;
   window.Attach(form, dialogs);
 

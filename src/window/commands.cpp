@@ -9,6 +9,9 @@ namespace np72 {
 
 namespace {
 
+// Said in the log and the error box when the sensor did not take an operator's command in time.
+constexpr const char* kCommandNotTaken = "Датчик не принял команду";
+
 // Decimal digits with an optional leading sign; anything else is an error
 // shown to the operator.
 std::int32_t ToInteger(const std::string& text) {
@@ -35,20 +38,31 @@ std::string WithoutSpaces(std::string text) {
 
 }  // namespace
 
-void TForm1::TransferData() {
+void TForm1::TransferData(FrameKind kind) {
   Seal(session_.ShortSendBuffer);
-  ComPort1.Write(session_.ShortSendBuffer);
+  ComPort1.Write(session_.ShortSendBuffer, kind);
 }
 
 void TForm1::TransferDataLong() {
   Seal(session_.LongSendBuffer);
-  ComPort1.Write(session_.LongSendBuffer);
+  // Only the operator writes settings.
+  ComPort1.Write(session_.LongSendBuffer, FrameKind::Command);
 }
 
 void TForm1::SendShortCommand(std::uint8_t code) {
+  SendShortCommand(code, code == CmdPollCurrent ? FrameKind::Poll : FrameKind::Request);
+}
+
+void TForm1::SendShortCommand(std::uint8_t code, FrameKind kind) {
   session_.ShortSendBuffer[offset::Header] = FrameHeader;
   session_.ShortSendBuffer[offset::Code] = code;
-  TransferData();
+  TransferData(kind);
+}
+
+void TForm1::ComPort1CommandNotTaken(int count) {
+  for (int i = 0; i < count; ++i) window_.AppendLine(Control::LogMemo, kCommandNotTaken);
+  // To the error box, as every error that ends a handler.
+  throw std::runtime_error(kCommandNotTaken);
 }
 
 void TForm1::SendWriteSettings(std::int16_t pressure_setting, std::int16_t threshold1, std::int16_t threshold2,
@@ -62,24 +76,24 @@ void TForm1::SendWriteSettings(std::int16_t pressure_setting, std::int16_t thres
 }
 
 void TForm1::Button1Click() {
-  SendShortCommand(CmdShortZeroAdjust);
+  SendShortCommand(CmdShortZeroAdjust, FrameKind::Command);
 }
 void TForm1::Button4Click() {
-  SendShortCommand(CmdCalibrate);
+  SendShortCommand(CmdCalibrate, FrameKind::Command);
 }
 void TForm1::Button5Click() {
-  SendShortCommand(CmdSetZero);
+  SendShortCommand(CmdSetZero, FrameKind::Command);
 }
 void TForm1::Button7Click() {
-  SendShortCommand(CmdZeroAdjust);
+  SendShortCommand(CmdZeroAdjust, FrameKind::Command);
 }
 void TForm1::Button9Click() {
-  SendShortCommand(CmdReadSettings);
+  SendShortCommand(CmdReadSettings, FrameKind::Command);
 }
 
 void TForm1::Button3Click() {
   session_.SkipNextPoll = true;
-  SendShortCommand(CmdReadVersion);
+  SendShortCommand(CmdReadVersion, FrameKind::Command);
 }
 
 void TForm1::Button2Click() {

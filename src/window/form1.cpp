@@ -5,7 +5,7 @@
 namespace np72 {
 
 TForm1::TForm1(const Platform& platform)
-    : ComPort1(platform.serial, *this),
+    : ComPort1(platform.serial, platform.clock, platform.writeTimer, *this),
       Timer1(platform.ticks, kTimer1IntervalMs),
       window_(platform.window),
       lookup_(platform.lookup),

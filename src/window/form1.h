@@ -27,12 +27,13 @@ class TForm1 final : public ComPortEvents, public ResponseOutputs {
   void ComPort1AfterOpen() override;
   void ComPort1AfterClose() override;
   void ComPort1DeviceGone() override;
+  void ComPort1CommandNotTaken(int count) override;
   void Timer1Timer();
   void Button8Click();
 
   // Device protocol.
   void ComPort1RxChar(int count) override;
-  void TransferData();
+  void TransferData(FrameKind kind);
   void TransferDataLong();
   void Button1Click();
   void Button2Click();
@@ -67,7 +68,9 @@ class TForm1 final : public ComPortEvents, public ResponseOutputs {
   Timer Timer1;
 
  private:
+  // The tool's own requests: the poll, and the settings read after an arrival.
   void SendShortCommand(std::uint8_t code);
+  void SendShortCommand(std::uint8_t code, FrameKind kind);
   void SendWriteSettings(std::int16_t pressure_setting, std::int16_t threshold1, std::int16_t threshold2,
                          std::int16_t threshold3);
   std::int16_t SettingToWrite(std::size_t index, Control field) const;

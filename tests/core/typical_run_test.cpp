@@ -47,7 +47,7 @@ class TypicalRunTest : public ::testing::Test {
                                     [this](std::function<void()> action) { queue.push_back(std::move(action)); }};
   sim::SimulatedPortLookup lookup;
   TForm1 form{Platform{fakes.window, device, fakes.ticks, lookup, fakes.locale, fakes.guard, fakes.notifications,
-                       fakes.dialogs, fakes.application}};
+                       fakes.dialogs, fakes.application, fakes.clock, fakes.writeTimer}};
 };
 
 TEST_F(TypicalRunTest, FromStartToClose) {

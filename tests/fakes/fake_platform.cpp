@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <algorithm>
+
 namespace np72::testing {
 
 bool FakeSerialDevice::Open(const std::string& name) {
@@ -15,9 +17,13 @@ void FakeSerialDevice::Close() {
   pending.clear();
 }
 
-void FakeSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (journal && size > 1) journal->push_back("Write code " + std::to_string(data[1]));
-  written.emplace_back(data, data + size);
+std::size_t FakeSerialDevice::Offer(std::span<const std::uint8_t> bytes) {
+  const std::size_t taken = std::min(room, bytes.size());
+  if (taken == 0) return 0;
+  if (journal && taken > 1) journal->push_back("Write code " + std::to_string(bytes[1]));
+  written.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+  room -= taken;
+  return taken;
 }
 
 std::size_t FakeSerialDevice::Read(std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 // Stand-ins for the host's facilities, each recording what it was asked.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -15,13 +16,16 @@ namespace np72::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A serial device whose input the test feeds and whose output it reads.
+// A serial device whose input the test feeds and whose output it reads. Its
+// driver takes `room` more bytes, and says it holds some while `holding` is set.
 class FakeSerialDevice final : public SerialDevice {
  public:
   void SetEvents(SerialEvents& sink) override { events = &sink; }
   bool Open(const std::string& name) override;
   void Close() override;
-  void Write(const std::uint8_t* data, std::size_t size) override;
+  std::size_t Offer(std::span<const std::uint8_t> bytes) override;
+  bool Holding() override { return holding; }
+  void TakeBack() override { ++takeBacks; }
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
   // Bytes arrive: they are pending, and the receive event reports the count.
@@ -33,7 +37,10 @@ class FakeSerialDevice final : public SerialDevice {
   std::vector<std::string> opened;  // names of every Open attempt
   int closes = 0;
   std::function<void()> onClose;  // runs inside Close, e.g. to deliver a last event
-  std::vector<Bytes> written;     // one entry per Write
+  std::vector<Bytes> written;     // one entry per Offer that the driver took bytes of
+  std::size_t room = SIZE_MAX;
+  bool holding = false;
+  int takeBacks = 0;
   std::deque<std::uint8_t> pending;
   std::vector<std::string>* journal = nullptr;  // "Write" and the command code
 };
@@ -55,6 +62,12 @@ class FakeTicks final : public TickSource {
   int starts = 0;
   int stops = 0;
   std::vector<std::string>* journal = nullptr;
+};
+
+class FakeClock final : public Clock {
+ public:
+  std::int64_t NowMs() override { return now; }
+  std::int64_t now = 0;
 };
 
 class FakeLookup final : public PortLookup {
@@ -114,8 +127,12 @@ struct FakePlatform {
   FakeNotifications notifications;
   FakeDialogs dialogs;
   FakeApplication application;
+  FakeClock clock;
+  FakeTicks writeTimer;
 
-  Platform Get() { return {window, serial, ticks, lookup, locale, guard, notifications, dialogs, application}; }
+  Platform Get() {
+    return {window, serial, ticks, lookup, locale, guard, notifications, dialogs, application, clock, writeTimer};
+  }
 
   // From now on, every fake's calls in one list, in the order they came.
   void JournalInto(std::vector<std::string>& journal) {

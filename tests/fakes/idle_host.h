@@ -9,7 +9,15 @@
 
 namespace np72::testing {
 
-struct IdleHost final : TickSource, PortLookup, Locale, InstanceGuard, DeviceNotifications, Dialogs, Application {
+// Its one timer never ticks and its clock stands still: writes go at once.
+struct IdleHost final : TickSource,
+                        PortLookup,
+                        Locale,
+                        InstanceGuard,
+                        DeviceNotifications,
+                        Dialogs,
+                        Application,
+                        Clock {
   void Start(int) override {}
   void Stop() override {}
   std::string PortName(const std::string&) override { return "COM5"; }
@@ -20,9 +28,10 @@ struct IdleHost final : TickSource, PortLookup, Locale, InstanceGuard, DeviceNot
   void ShowMessage(std::string_view) override {}
   void ShowError(std::string_view) override {}
   void Terminate() override {}
+  std::int64_t NowMs() override { return 0; }
 
   Platform With(WindowOps& window, SerialDevice& serial) {
-    return {window, serial, *this, *this, *this, *this, *this, *this, *this};
+    return {window, serial, *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
 };
 

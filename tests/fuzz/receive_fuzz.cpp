@@ -52,7 +52,9 @@ class QueueDevice final : public SerialDevice {
   void SetEvents(SerialEvents& sink) override { events = &sink; }
   bool Open(const std::string&) override { return true; }
   void Close() override { queue.pending.clear(); }
-  void Write(const std::uint8_t*, std::size_t) override {}
+  std::size_t Offer(std::span<const std::uint8_t> bytes) override { return bytes.size(); }
+  bool Holding() override { return false; }
+  void TakeBack() override {}
   std::size_t Read(std::uint8_t* data, std::size_t size) override { return queue.Read({data, size}); }
   void Arrive(std::span<const std::uint8_t> bytes) {
     arrived.insert(arrived.end(), bytes.begin(), bytes.end());

@@ -40,7 +40,7 @@ class SimulatedDevice : public ::testing::Test {
     return bytes;
   }
 
-  void Write(const Bytes& bytes) { device_->Write(bytes.data(), bytes.size()); }
+  std::size_t Write(const Bytes& bytes) { return device_->Offer(bytes); }
 
   SensorModel model_;
   std::deque<std::function<void()>> posted_;
@@ -116,7 +116,7 @@ TEST_F(SimulatedDevice, NotificationsOutlivingTheDeviceDoNothing) {
 }
 
 TEST_F(SimulatedDevice, ClosedPortTakesNoWrites) {
-  Write(kPoll);
+  EXPECT_EQ(Write(kPoll), 0u);
   EXPECT_TRUE(posted_.empty());
   EXPECT_TRUE(model_.ReceivedCommands().empty());
 }
@@ -128,7 +128,7 @@ TEST_F(SimulatedDevice, UnplugReportsDeviceGoneAndFailsFurtherIo) {
   RunPosted();
   EXPECT_EQ(events_.gone, 1);
   EXPECT_TRUE(events_.counts.empty());
-  Write(kPoll);
+  EXPECT_EQ(Write(kPoll), 0u);
   EXPECT_TRUE(posted_.empty());
   EXPECT_EQ(model_.ReceivedCommands().size(), 1u);
   std::uint8_t byte = 0;

@@ -1,11 +1,11 @@
 // A sensor that stops taking bytes, through the real Linux front-end: the
 // tool's writes meanwhile are dropped once their time-out has passed, none
-// reaches the sensor late; the window stays responsive, input is still read,
-// and the link is neither closed nor left behind.
+// reaches the sensor late, and the operator hears of the command the sensor
+// did not take; the window stays responsive, input is still read, and the
+// link is neither closed nor left behind.
 #include <QtTest>
 #include <memory>
 
-#include "link/write_queue.h"
 #include "responsiveness.h"
 #include "sim/hex_text.h"
 #include "sim/host_commands.h"
@@ -36,11 +36,7 @@ class StalledWriterTest : public QObject {
     rig_ = std::make_unique<ToolRig>();
     QVERIFY2(rig_->StartWithLiveValues(), "no live values from the simulated sensor");
   }
-  void cleanup() {
-    const std::vector<std::string> dialogs = rig_->Dialogs();
-    rig_.reset();
-    QCOMPARE(dialogs, std::vector<std::string>{});
-  }
+  void cleanup() { rig_.reset(); }
 
   void aStalledSensorGetsNoStaleCommand() {
     rig_->sensor().Command("stall");
@@ -65,10 +61,12 @@ class StalledWriterTest : public QObject {
       QVERIFY2(frames[i].frame != Hex(CmdSetZero), "the set-zero of the stall arrived late");
       if (frames[i].atMs - frames[before].atMs < kBurstMs) ++burst;
     }
-    // At most a poll the kernel took before the stall and what the queue held
-    // within its time-out: never the polls of the whole stall.
-    QCOMPARE_LE(burst, static_cast<int>(WriteQueue::kCapacity) + 1);
+    // The one poll that waited, and perhaps the next: never the polls of the whole stall.
+    QCOMPARE_LE(burst, 2);
     QVERIFY(rig_->ActiveLook());
+    // The set-zero was not lost without a word: once in the log and the error box.
+    QCOMPARE(rig_->Dialogs(), std::vector<std::string>{"Датчик не принял команду."});
+    QCOMPARE(rig_->Log().count(QStringLiteral("Датчик не принял команду")), 1);
   }
 
  private:

@@ -1,6 +1,7 @@
 // The COM port against the simulator on COM5 (scripts/test-win32.sh maps it):
 // a Close whose monitor does not end in time gives it up and returns, and a
-// sensor that stops taking bytes never holds up the window thread.
+// sensor that stops taking bytes never holds up the window thread, never gets
+// a frame late, and the operator hears of each command it did not take.
 #include "win32/com_device.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "protocol/frames.h"
 #include "sim/host_commands.h"
 #include "stalled_sensor.h"
+#include "win32/write_timing.h"
 
 namespace np72::win32 {
 namespace {
@@ -30,7 +32,15 @@ class RecordingEvents final : public ComPortEvents {
   void ComPort1AfterClose() override { ++after_close; }
   void ComPort1RxChar(int) override {}
   void ComPort1DeviceGone() override {}
+  void ComPort1CommandNotTaken(int count) override { not_taken += count; }
   int after_close = 0;
+  int not_taken = 0;
+};
+
+class NoDialogs final : public Dialogs {
+ public:
+  void ShowMessage(std::string_view) override { ADD_FAILURE() << "a message box"; }
+  void ShowError(std::string_view text) override { ADD_FAILURE() << "an error box: " << text; }
 };
 
 // A driver that holds the monitor's cancelled wait until it is let go.
@@ -81,15 +91,15 @@ std::size_t BytesArriving(ComPort& port, DWORD span_ms) {
   return total;
 }
 
-ULONGLONG MillisecondsToWrite(ComPort& port, std::span<const std::uint8_t> frame) {
+ULONGLONG MillisecondsToWrite(ComPort& port, std::span<const std::uint8_t> frame, FrameKind kind) {
   const ULONGLONG start = GetTickCount64();
-  port.Write(frame);
+  port.Write(frame, kind);
   return GetTickCount64() - start;
 }
 
 // A poll goes out and the sensor's answer comes back through the port.
 void ExpectTheSensorAnswers(ComPort& port) {
-  port.Write(sim::ShortCommand(CmdPollCurrent));
+  port.Write(sim::ShortCommand(CmdPollCurrent), FrameKind::Poll);
   std::vector<std::uint8_t> answer;
   for (int i = 0; i < 60 && answer.size() < kShortFrameSize; ++i) {
     Sleep(50);
@@ -118,7 +128,10 @@ class ComDeviceTest : public testing::Test {
   MainWindow window;
   std::unique_ptr<ComDevice> device = std::make_unique<ComDevice>(window);
   RecordingEvents events;
-  ComPort port{*device, events};
+  NoDialogs dialogs;
+  TickCountClock clock;
+  WriteTimer write_timer{window, dialogs, [this] { port.RunWrites(); }};
+  ComPort port{*device, clock, write_timer, events};
 };
 
 TEST_F(ComDeviceTest, ACloseWhoseMonitorDoesNotEndInTimeReturnsAndTheNextOpenWorks) {
@@ -163,14 +176,36 @@ TEST_F(ComDeviceTest, AWriteToAStalledSensorReturnsAtOnceAndNeverArrivesLate) {
   {
     StalledSensor stalled(kPortPath);
     ASSERT_TRUE(stalled.Stalled());
-    EXPECT_LE(MillisecondsToWrite(port, poll), 100u);
+    EXPECT_LE(MillisecondsToWrite(port, poll, FrameKind::Poll), 100u);
     RunMessagesFor(limit - 500);
-    EXPECT_LE(MillisecondsToWrite(port, poll), 100u);
+    EXPECT_LE(MillisecondsToWrite(port, poll, FrameKind::Poll), 100u);
     // The sensor resumes after the second poll's time is up, before the
     // driver's time-out for it would be: it started 0.5 s after it was written.
     RunMessagesFor(limit + 250);
   }
   EXPECT_EQ(BytesArriving(port, 600), 0u) << "the sensor answered a stale poll";
+  EXPECT_EQ(events.not_taken, 0);
+  ExpectTheSensorAnswers(port);
+}
+
+TEST_F(ComDeviceTest, AnOperatorsCommandTheStalledSensorDoesNotTakeIsReportedNotSentLate) {
+  const auto set_zero = sim::ShortCommand(CmdSetZero);
+  const auto limit = static_cast<DWORD>(WriteTimeoutMs(set_zero.size()));
+  ASSERT_TRUE(port.Open());
+  {
+    StalledSensor stalled(kPortPath);
+    ASSERT_TRUE(stalled.Stalled());
+    EXPECT_LE(MillisecondsToWrite(port, set_zero, FrameKind::Command), 100u);
+    // A poll meanwhile waits behind it: the driver has one write at a time.
+    EXPECT_LE(MillisecondsToWrite(port, sim::ShortCommand(CmdPollCurrent), FrameKind::Poll), 100u);
+    RunMessagesFor(limit - 200);
+    EXPECT_EQ(events.not_taken, 0);
+    RunMessagesFor(400);
+    EXPECT_EQ(events.not_taken, 1);
+    RunMessagesFor(limit);
+  }
+  EXPECT_EQ(BytesArriving(port, 600), 0u) << "the sensor answered a command written during the stall";
+  EXPECT_EQ(events.not_taken, 1);
   ExpectTheSensorAnswers(port);
 }
 
@@ -179,7 +214,7 @@ TEST_F(ComDeviceTest, ACloseWithAWriteUnderWayIsBoundedAndTheWriteNeverArrives) 
   {
     StalledSensor stalled(kPortPath);
     ASSERT_TRUE(stalled.Stalled());
-    port.Write(sim::ShortCommand(CmdPollCurrent));
+    port.Write(sim::ShortCommand(CmdPollCurrent), FrameKind::Poll);
     EXPECT_LE(MillisecondsToClose(port), kCloseBoundMs);
     ASSERT_TRUE(port.Open());
   }
