@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The window under a real window manager (openbox on Xvfb): the outer frame
-# is 926 x 615 with its corner at 646, 177, measured from outside the tool.
-# Usage: wm_geometry_test.sh <np72-demo> [screenshot.png]
+# The window under a real window manager (openbox on Xvfb) on a screen of a
+# given size: the outer frame is 926 x 615 at the expected corner (646, 177
+# where it fits) and lies wholly on the screen, measured from outside the tool.
+# Usage: wm_geometry_test.sh <np72-demo> <screen WxH> <expected left top> [screenshot.png]
 set -euo pipefail
 demo=$1
-screenshot=${2:-}
+screen=$2
+corner=$3
+screenshot=${4:-}
 . "$(dirname "$0")/desktop.sh"
 
-start_xvfb
+start_xvfb "$screen"
 start_openbox
 "$demo" >"$WORK/demo.log" 2>&1 &
 desktop_pids+=($!)
@@ -29,7 +32,7 @@ outer() {
 }
 outer_is() { [[ "$(outer 2>/dev/null)" == "$1" ]]; }
 
-expected="646 177 926 615"
+expected="$corner 926 615"
 if ! wait_for 20 outer_is "$expected"; then
   echo "FAIL: outer frame (left top width height) is '$(outer)', expected '$expected'"
   cat "$WORK/demo.log"
@@ -41,7 +44,14 @@ if ! outer_is "$expected"; then
   echo "FAIL: the outer frame moved to '$(outer)' after settling"
   exit 1
 fi
-echo "PASS: outer frame $expected under openbox"
+echo "PASS: outer frame $expected under openbox on $screen"
+
+read -r left top width height <<<"$(outer)"
+if ((left < 0 || top < 0 || left + width > ${screen%x*} || top + height > ${screen#*x})); then
+  echo "FAIL: the frame $left $top $width $height leaves the $screen screen"
+  exit 1
+fi
+echo "PASS: the whole frame lies on the screen"
 
 # No maximise button is asked for: the Motif hints' functions and decorations
 # leave out maximise (0x10 and 0x40). Openbox itself still offers it for any
@@ -55,6 +65,7 @@ echo "PASS: no maximise in the Motif hints"
 
 if [[ -n $screenshot ]]; then
   # The frame and a margin of desktop around it.
-  xwd -root -silent | convert xwd:- -crop 946x635+636+167 +repage "$screenshot"
+  xwd -root -silent | convert xwd:- -crop "$((width + 20))x$((height + 20))+$((left - 10))+$((top - 10))" +repage \
+    "$screenshot"
   echo "screenshot: $screenshot"
 fi
