@@ -27,8 +27,8 @@ std::string_view Environment(const char* name) {
 // put a file, or a link to one, under the guard's name there.
 bool OnlyMine(const std::string& folder) {
   struct stat status {};
-  return !folder.empty() && folder.front() == '/' && lstat(folder.c_str(), &status) == 0 &&
-         S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return !folder.empty() && folder.front() == '/' && lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string HostName() {

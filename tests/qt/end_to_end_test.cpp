@@ -53,8 +53,8 @@ class EndToEndTest : public QObject {
     serial_ = std::make_unique<QtSerialDevice>(*dialogs_);
     // A guard is held until the process ends: each test's window takes its own.
     static int tests = 0;
-    guard_ = std::make_unique<LockFileInstanceGuard>(GuardName("np72-end-to-end") + "." + std::to_string(getpid()) + "." +
-                                                   std::to_string(++tests));
+    guard_ = std::make_unique<LockFileInstanceGuard>(GuardName("np72-end-to-end") + "." + std::to_string(getpid()) +
+                                                     "." + std::to_string(++tests));
     front_ = std::make_unique<FrontEnd>(Host{*serial_, *hotplug_, *hotplug_, *guard_, *dialogs_});
     hotplug_->SetReceiver([this](const DeviceChange& event) { front_->DeviceChanged(event); });
   }

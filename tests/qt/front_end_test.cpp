@@ -1,8 +1,9 @@
 // The front-end's start: the window appears for the first instance only.
+#include "qt/front_end.h"
+
 #include <QtTest>
 
 #include "fake_platform.h"
-#include "qt/front_end.h"
 
 using namespace np72;
 using namespace np72::qt;

@@ -108,9 +108,9 @@ class GuardTest : public QObject {
     QFETCH(QString, wayland);
     QFETCH(QString, x);
     QFETCH(QString, desktop);
-    QCOMPARE(QString::fromStdString(
-                 np72::qt::DesktopOf(platform.toStdString(), wayland.toStdString(), x.toStdString())),
-             desktop);
+    QCOMPARE(
+        QString::fromStdString(np72::qt::DesktopOf(platform.toStdString(), wayland.toStdString(), x.toStdString())),
+        desktop);
   }
 
   void aWaylandSocketPathIsOneFileName() {
@@ -145,8 +145,8 @@ class GuardTest : public QObject {
     QVERIFY(QFile::link(root.filePath("private"), root.filePath("link")));
     const QString given = runtime.isEmpty() ? QString() : runtime == "relative" ? "private" : root.filePath(runtime);
 
-    const QString folder = QString::fromStdString(
-        np72::qt::PrivateDirectory(given.toStdString(), root.filePath("home").toStdString()));
+    const QString folder =
+        QString::fromStdString(np72::qt::PrivateDirectory(given.toStdString(), root.filePath("home").toStdString()));
     if (runtimeUsed) {
       QCOMPARE(folder, given);
       return;
@@ -158,11 +158,15 @@ class GuardTest : public QObject {
     QCOMPARE(info.ownerId(), static_cast<uint>(geteuid()));
     QVERIFY(!info.permission(QFile::WriteGroup) && !info.permission(QFile::WriteOther));
     // The login manager's folder for the user where there is one, else the user's cache.
-    if (folder != QStringLiteral("/run/user/%1").arg(geteuid())) QVERIFY(folder.startsWith(root.filePath("home/.cache/np72.")));
+    if (folder != QStringLiteral("/run/user/%1").arg(geteuid())) {
+      QVERIFY(folder.startsWith(root.filePath("home/.cache/np72.")));
+    }
   }
 
   void aHomeThatOthersMayWriteToHoldsNoGuard() {
-    if (QFileInfo::exists(QStringLiteral("/run/user/%1").arg(geteuid()))) QSKIP("the login manager's folder is used first");
+    if (QFileInfo::exists(QStringLiteral("/run/user/%1").arg(geteuid()))) {
+      QSKIP("the login manager's folder is used first");
+    }
     QTemporaryDir home;
     QVERIFY(chmod(QFile::encodeName(home.path()).constData(), 01777) == 0);
     QCOMPARE(np72::qt::PrivateDirectory({}, home.path().toStdString()), std::string());
