@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
   Hotplug hotplug(udev);
   QtDialogs dialogs;
   QtSerialDevice serial(dialogs);
-  SocketInstanceGuard guard(GuardName("np72-latency") + "." + std::to_string(getpid()));
+  LockFileInstanceGuard guard(GuardName("np72-latency") + "." + std::to_string(getpid()));
   FrontEnd front_end(Host{serial, hotplug, hotplug, guard, dialogs});
   hotplug.SetReceiver([&](const DeviceChange& event) { front_end.DeviceChanged(event); });
   front_end.Start();

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   QtSerialDevice serial(dialogs);
   // A guard of its own process: measuring runs leave the tool, and each
   // other, free to start.
-  SocketInstanceGuard guard(GuardName("np72-on-pty") + "." + std::to_string(getpid()));
+  LockFileInstanceGuard guard(GuardName("np72-on-pty") + "." + std::to_string(getpid()));
   FrontEnd front_end(Host{serial, hotplug, hotplug, guard, dialogs});
   hotplug.SetReceiver([&](const np72::DeviceChange& event) { front_end.DeviceChanged(event); });
   front_end.Start();

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-serialport-dev libudev-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev libudev-dev libgl-dev libx11-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-apps imagemagick fonts-wine fonts-liberation2
   udev dpkg-dev lintian man-db

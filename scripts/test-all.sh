@@ -8,24 +8,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-echo "== Core, simulator and Linux front-end"
+# Each build is one of the presets, so every preset is known to build.
+echo "== Core, simulator and Linux front-end (preset dev)"
 rm -rf build-test
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNP72_BUILD_QT=ON
+cmake --preset dev -B build-test
 cmake --build build-test -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j2
 
 echo "== The Linux tool on the kernel's cdc-acm driver, in a virtual machine"
 scripts/test-vm.sh build-test
 
-echo "== Debian package: Release build, lintian, install, start, removal"
+echo "== Debian package: Release build (preset release), lintian, install, start, removal"
 scripts/test-deb.sh
 
-echo "== Core and simulator under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Core and simulator under AddressSanitizer and UndefinedBehaviorSanitizer (preset sanitize)"
 rm -rf build-sanitize
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNP72_SANITIZERS=address,undefined \
-  -DNP72_BUILD_BENCH=OFF
-cmake --build build-sanitize -j2
-ctest --test-dir build-sanitize --output-on-failure -j2
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize -j2
 
 echo "== Windows front-end under Wine"
 NP72_SIMULATOR="$PWD/build-test/sim/pty/np72-sim-pty" scripts/test-win32.sh

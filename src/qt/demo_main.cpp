@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
       });
   np72::sim::SimulatedPortLookup lookup;
   SimulatedSensorPresent notifications;
-  SocketInstanceGuard guard(GuardName("Kestrion", CurrentDesktop()));
+  LockFileInstanceGuard guard(GuardName("Kestrion", CurrentDesktop()));
   FrontEnd front_end(Host{serial, notifications, lookup, guard, dialogs});
   front_end.Start();
   return QApplication::exec();

@@ -21,8 +21,11 @@ void FrontEnd::Guarded(Handler&& handler) {
 }
 
 void FrontEnd::Start() {
+  // FormCreate makes the native window (to subscribe it): it must find it in its place.
+  window_.PlaceOnScreen();
   Guarded([this] { form_.FormCreate(); });
-  window_.show();
+  // A second start has shown its message and is quitting: its window never appears.
+  if (!application_.Terminated()) window_.show();
 }
 
 void FrontEnd::DeviceChanged(const DeviceChange& event) {

@@ -25,7 +25,8 @@ class FrontEnd {
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
 
-  // FormCreate, once every control exists, then the window is shown.
+  // FormCreate, once every control exists, then the window is shown unless
+  // FormCreate asked to quit.
   void Start();
   // One device-change event of the host.
   void DeviceChanged(const DeviceChange& event);

@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   Hotplug hotplug(udev);
   QtDialogs dialogs;
   QtSerialDevice serial(dialogs);
-  SocketInstanceGuard guard(GuardName("Kestrion", CurrentDesktop()));
+  LockFileInstanceGuard guard(GuardName("Kestrion", CurrentDesktop()));
   FrontEnd front_end(Host{serial, hotplug, hotplug, guard, dialogs});
   hotplug.SetReceiver([&](const np72::DeviceChange& event) { front_end.DeviceChanged(event); });
   front_end.Start();

@@ -2,12 +2,15 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "qt/widgets/masked_edit.h"
 #include "qt/widgets/panel.h"
 #include "window/control_table.h"
+#include "window/placement.h"
 
 namespace np72::qt {
 
@@ -81,6 +85,7 @@ QWidget* MainWindow::Create(const ControlRow& row, QWidget* parent) {
     case ControlKind::Button: {
       auto* button = new QPushButton(text, parent);
       button->setAutoDefault(false);
+      button->installEventFilter(this);  // for Enter
       connect(button, &QPushButton::clicked, this, [this, id = row.id] {
         if (onClick_) onClick_(id);
       });
@@ -164,6 +169,21 @@ void MainWindow::KeepOuterSize() {
   if (decoration.isNull()) return;
   sized_ = true;
   resize(QSize(kMainWindow.width, kMainWindow.height) - decoration);
+  PlaceOnScreen();
+}
+
+// The outer frame's corner is what `move` places, once the frame is known;
+// before that only until the native window exists (later, the window
+// manager would put its frame around the client at that point instead).
+void MainWindow::PlaceOnScreen() {
+  const QPoint corner = frameGeometry().topLeft();
+  const QScreen* opensOn = QGuiApplication::screenAt(corner);
+  if (opensOn == nullptr) opensOn = screen();
+  if (opensOn == nullptr) return;
+  const QRect work = opensOn->availableGeometry();
+  const ScreenRect placed = np72::PlaceInWorkArea({corner.x(), corner.y(), kMainWindow.width, kMainWindow.height},
+                                                  {work.x(), work.y(), work.width(), work.height()});
+  if (QPoint(placed.left, placed.top) != corner) move(placed.left, placed.top);
 }
 
 // One background for the window, the chart and the panels: the button face,
@@ -184,6 +204,22 @@ void MainWindow::changeEvent(QEvent* event) {
   // here once and then finds nothing to do.
   if (event->type() == QEvent::PaletteChange) FollowButtonFace();
   QWidget::changeEvent(event);
+}
+
+// Enter presses the focused button, as in a Windows dialog, without making
+// it a default button (which some styles draw larger). With Ctrl or Alt the
+// key is left to whatever else may want it.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (enter && button != nullptr && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      button->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,11 @@ class MainWindow final : public QWidget {
   QWidget* widget(Control control) const { return widgets_[static_cast<std::size_t>(control)]; }
   void SetClickHandler(std::function<void(Control)> handler) { onClick_ = std::move(handler); }
   void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
+  // The table's outer frame where it fits the work area of the screen it
+  // opens on, else moved the least needed to lie wholly in it; the outer
+  // size stays the table's. Before the native window is made, and again
+  // once the window manager's frame is known.
+  void PlaceOnScreen();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -26,6 +31,7 @@ class MainWindow final : public QWidget {
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* Create(const ControlRow& row, QWidget* parent);

@@ -30,6 +30,7 @@ void QtDialogs::ShowError(std::string_view text) {
 }
 
 void QtApplication::Terminate() {
+  terminated_ = true;
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -23,6 +23,11 @@ class QtDialogs final : public Dialogs {
 class QtApplication final : public Application {
  public:
   void Terminate() override;
+  // A second start has asked to quit before its window was ever shown.
+  bool Terminated() const { return terminated_; }
+
+ private:
+  bool terminated_ = false;
 };
 
 class QtLocale final : public Locale {

@@ -7,6 +7,14 @@
 namespace np72::testing {
 namespace {
 
+// At -O3 GCC 12 inlines libstdc++'s string insertion behind `" " + text` and
+// then warns falsely that its copy may overlap (GCC bug 105329). Silenced for
+// these two helpers only; every other warning stays an error.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 std::string Listed(std::string_view what, std::span<const std::uint8_t> bytes) {
   std::string text(what);
   for (const std::uint8_t byte : bytes) text += " " + std::to_string(byte);
@@ -18,6 +26,10 @@ std::string Listed(std::string_view what, std::initializer_list<long> values) {
   for (const long value : values) text += " " + std::to_string(value);
   return text;
 }
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 std::int16_t Signed(std::span<const std::uint8_t> frame, std::size_t at) {
   return static_cast<std::int16_t>(frame[at] | frame[at + 1] << 8);

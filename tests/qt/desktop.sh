@@ -7,7 +7,9 @@ WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK
 export QT_QPA_PLATFORM=xcb
 desktop_pids=()
-trap 'for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$WORK"' EXIT
+# A process may have ended already (openbox ends with its X server): under
+# set -e a failed kill would fail the test after it passed.
+trap 'for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$WORK"' EXIT
 
 # Waits up to $1 seconds for the command that follows to succeed.
 wait_for() {
@@ -19,9 +21,10 @@ wait_for() {
   done
 }
 
+# Its screen is $1 pixels (default 1920x1080).
 start_xvfb() {
   # The server picks a free display itself and writes its number when it is ready.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   desktop_pids+=($!)
   wait_for 20 grep -qs . "$WORK/display" || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n 1 "$WORK/display")"

@@ -53,8 +53,8 @@ class EndToEndTest : public QObject {
     serial_ = std::make_unique<QtSerialDevice>(*dialogs_);
     // A guard is held until the process ends: each test's window takes its own.
     static int tests = 0;
-    guard_ = std::make_unique<SocketInstanceGuard>(GuardName("np72-end-to-end") + "." + std::to_string(getpid()) + "." +
-                                                   std::to_string(++tests));
+    guard_ = std::make_unique<LockFileInstanceGuard>(GuardName("np72-end-to-end") + "." + std::to_string(getpid()) +
+                                                     "." + std::to_string(++tests));
     front_ = std::make_unique<FrontEnd>(Host{*serial_, *hotplug_, *hotplug_, *guard_, *dialogs_});
     hotplug_->SetReceiver([this](const DeviceChange& event) { front_->DeviceChanged(event); });
   }
@@ -314,7 +314,7 @@ class EndToEndTest : public QObject {
   std::unique_ptr<FakeDeviceSource> source_;
   std::unique_ptr<Hotplug> hotplug_;
   std::unique_ptr<QtSerialDevice> serial_;
-  std::unique_ptr<SocketInstanceGuard> guard_;
+  std::unique_ptr<LockFileInstanceGuard> guard_;
   std::unique_ptr<RecordingDialogs> dialogs_;
   std::unique_ptr<FrontEnd> front_;
 };

@@ -46,6 +46,37 @@ class MaskedEditTest : public QObject {
     QCOMPARE(edit.displayText(), shown);
   }
 
+  // Only a digit that finds no position is refused aloud; other keys are
+  // not the field's and pass silently, as on Windows.
+  void aRefusedDigitBeeps_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("a digit past the fourth position") << "1234" << 4 << "5" << 1;
+    QTest::newRow("each refused digit") << "12  " << 2 << "3456" << 2;
+    QTest::newRow("a digit that goes in") << "1234" << 0 << "9" << 0;
+    QTest::newRow("a digit over a selection at the end") << "1234" << -1 << "9" << 0;
+    QTest::newRow("letters and signs") << "1234" << 4 << "a-+ " << 0;
+  }
+  void aRefusedDigitBeeps() {
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(int, beeps);
+    MaskedEdit edit(nullptr);
+    edit.setText(start);
+    edit.show();
+    if (caret < 0) {
+      edit.setSelection(3, 4);
+    } else {
+      edit.setSelection(caret, caret);
+    }
+    QSignalSpy refused(&edit, &MaskedEdit::refused);
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(refused.count(), beeps);
+  }
+
   void clickPutsTheCaretBetweenPositions() {
     MaskedEdit edit(nullptr);
     edit.resize(44, 24);

@@ -92,6 +92,41 @@ class WindowTest : public QObject {
     QVERIFY(!window_->windowIcon().isNull());
   }
 
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Enter is not the button's") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Enter is not the button's") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+    QTest::newRow("another key") << int(Qt::Key_A) << int(Qt::NoModifier) << false;
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, pressed);
+    std::vector<Control> clicks;
+    window_->SetClickHandler([&](Control button) { clicks.push_back(button); });
+    window_->widget(Control::Panel2)->show();
+    window_->show();
+    QWidget* button = window_->widget(Control::Button7);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicks, pressed ? std::vector<Control>{Control::Button7} : std::vector<Control>{});
+  }
+
+  void enterInAFieldPressesNoButton() {
+    std::vector<Control> clicks;
+    window_->SetClickHandler([&](Control button) { clicks.push_back(button); });
+    window_->widget(Control::Panel2)->show();
+    window_->show();
+    window_->widget(Control::MaskEdit2)->setFocus();
+    QTest::keyClick(window_->widget(Control::MaskEdit2), Qt::Key_Return);
+    QVERIFY(clicks.empty());
+  }
+
   void everyControlHasItsRow() {
     for (const ControlRow& row : ControlTable()) {
       const QString name = QString::fromLatin1(ControlName(row.id));

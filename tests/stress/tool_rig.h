@@ -63,7 +63,7 @@ class ToolRig {
   qt::Hotplug hotplug_{source_};
   RecordingDialogs dialogs_;
   qt::QtSerialDevice serial_{dialogs_};
-  qt::SocketInstanceGuard guard_;
+  qt::LockFileInstanceGuard guard_;
   std::unique_ptr<qt::FrontEnd> front_;
   QString plugged_;  // the device node of the last arrival
 };

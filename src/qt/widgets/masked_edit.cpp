@@ -1,6 +1,7 @@
 #include "qt/widgets/masked_edit.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,9 @@ constexpr int kTextMargin = 2;
 }  // namespace
 
 MaskedEdit::MaskedEdit(QWidget* parent) : QWidget(parent) {
+  // The operator may be looking at the bench rather than at the field; a
+  // Windows masked field beeps too, so both tools sound alike.
+  connect(this, &MaskedEdit::refused, this, &QApplication::beep);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setCursor(Qt::IBeamCursor);
@@ -103,7 +107,7 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     if (!EraseSelection()) field_.Delete();
   } else if (event->text().size() == 1 && event->text()[0].isDigit() && event->text()[0].unicode() < 0x80) {
     EraseSelection();
-    field_.Type(event->text()[0].toLatin1());
+    if (!field_.Type(event->text()[0].toLatin1())) Q_EMIT refused();
     anchor_ = field_.Caret();
   } else {
     // Anything else is no digit: the field keeps its text, the window may use the key.

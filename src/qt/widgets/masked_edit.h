@@ -33,6 +33,10 @@ class MaskedEdit final : public QWidget {
   QRect characterRect(int position) const;
   int positionAt(int x) const;
 
+ Q_SIGNALS:
+  // A typed digit found no position to go in; the field beeps.
+  void refused();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
