@@ -93,10 +93,10 @@ class Np72ctlTest(unittest.TestCase):
     def test_version_and_settings_ask_once_each(self):
         sim = self.sensor()
         self.assertEqual(self.result("version")["firmware_version"], "1.5")
-        self.assertEqual(len(sim.received(CMD_READ_VERSION)), 1)
+        self.assertEqual(len(sim.received(CMD_READ_VERSION, 1)), 1)
         settings = self.result("settings")["settings"]
         self.assertIn(2000, settings.values())
-        self.assertEqual(len(sim.received(CMD_READ_SETTINGS)), 1)
+        self.assertEqual(len(sim.received(CMD_READ_SETTINGS, 1)), 1)
 
     def test_read_gives_stamped_readings_as_json_and_csv(self):
         sim = self.sensor()
@@ -108,7 +108,7 @@ class Np72ctlTest(unittest.TestCase):
         elapsed = [reading["elapsed_s"] for reading in readings]
         self.assertEqual(elapsed[0], 0)
         self.assertEqual(elapsed, sorted(elapsed))
-        self.assertEqual(len(sim.received(CMD_POLL_CURRENT)), 3)
+        self.assertEqual(len(sim.received(CMD_POLL_CURRENT, 3)), 3)
 
         rows = list(csv.reader(io.StringIO(self.run_ctl("read", "--count", "2", "--csv").out)))
         self.assertEqual(len(rows), 3, rows)
@@ -122,13 +122,13 @@ class Np72ctlTest(unittest.TestCase):
     def test_set_writes_the_given_values_and_keeps_the_rest(self):
         sim = self.sensor()
         self.run_ctl("--json", "set", "--threshold1", "10", "--threshold3", "1400")
-        self.assertEqual(sim.writes(), [(2000, 10, 100, 1400)])
+        self.assertEqual(sim.writes(1), [(2000, 10, 100, 1400)])
         self.assertEqual(self.result("settings")["settings"]["threshold1"], 10)
 
     def test_defaults_writes_the_default_settings_once(self):
         sim = self.sensor(commands=["settings 4567 12345 1500 10 300 1400"])
         self.run_ctl("--json", "defaults")
-        self.assertEqual(sim.writes(), [POWER_UP_WRITABLE])
+        self.assertEqual(sim.writes(1), [POWER_UP_WRITABLE])
 
     def test_each_sensor_command_is_sent_once_and_its_answer_shown(self):
         for command, code in (("zero", CMD_ZERO_ADJUST), ("set-zero", CMD_SET_ZERO), ("calibrate", CMD_CALIBRATE),
@@ -137,7 +137,7 @@ class Np72ctlTest(unittest.TestCase):
                 sim = self.sensor()
                 line = self.result(command)
                 self.assertEqual(line["command"], command)
-                self.assertEqual(len(sim.received(code)), 1)
+                self.assertEqual(len(sim.received(code, 1)), 1)
                 self.run_ctl(command)
                 sim.stop()
                 self.sims.remove(sim)
@@ -161,7 +161,7 @@ class Np72ctlTest(unittest.TestCase):
         sim = self.sensor(commands=["delay 1500"])
         run = self.run_ctl("--json", "--timeout", "300", "--retries", "1", "settings", code=4)
         self.assertEqual(run.json_lines()[-1]["type"], "error")
-        self.assertEqual(len(sim.received(CMD_READ_SETTINGS)), 2)  # a read is asked again
+        self.assertEqual(len(sim.received(CMD_READ_SETTINGS, 2)), 2)  # a read is asked again
 
     def test_a_silent_sensor_is_no_answer_and_a_write_is_never_sent_twice(self):
         sim = self.sensor(commands=["fault silent"])
@@ -169,17 +169,17 @@ class Np72ctlTest(unittest.TestCase):
         for command, code in (("defaults", CMD_WRITE_SETTINGS), ("zero", CMD_ZERO_ADJUST)):
             run = self.run_ctl("--timeout", "200", command, code=4)
             self.assertIn(DID_NOT_CONFIRM, run.err)
-            self.assertEqual(len(sim.received(code)), 1)
+            self.assertEqual(len(sim.received(code, 1)), 1)
 
     def test_answers_with_a_bad_checksum_are_passed_over(self):
         sim = self.sensor(commands=["fault badsum"])
         self.run_ctl("--json", "--timeout", "200", "--retries", "2", "read", "--count", "1", code=4)
-        self.assertEqual(len(sim.received(CMD_POLL_CURRENT)), 3)
+        self.assertEqual(len(sim.received(CMD_POLL_CURRENT, 3)), 3)
 
     def test_an_ident_frame_before_the_answer_is_passed_over(self):
         sim = self.sensor(commands=["delay 400"])
         process = self.host.start(["--port", self.ports[0], "--json", "version"])
-        self.assertTrue(wait_for(lambda: sim.received(CMD_READ_VERSION)))
+        self.assertTrue(sim.received(CMD_READ_VERSION, 1))
         sim.command("ident 7")
         out, err = process.communicate(timeout=20)
         self.assertEqual(process.returncode, 0, err)
@@ -191,7 +191,7 @@ class Np72ctlTest(unittest.TestCase):
         sim = self.sensor(commands=["fault wrongstore"])
         run = self.run_ctl("--json", "set", "--threshold1", "10", code=5)
         self.assertEqual(run.json_lines()[-1]["type"], "error")
-        self.assertEqual(len(sim.writes()), 1)
+        self.assertEqual(len(sim.writes(1)), 1)
 
     # -- one unit's settings into another
 
@@ -211,7 +211,7 @@ class Np72ctlTest(unittest.TestCase):
 
         text = self.run_ctl("load", path, index=1).out
         self.assertIn("differs, not written", text)  # the unit's own calibration stays
-        self.assertEqual(other.writes(), [POWER_UP_WRITABLE])
+        self.assertEqual(other.writes(1), [POWER_UP_WRITABLE])
         confirmed = self.result("settings", index=1)["settings"]
         self.assertEqual(confirmed["pressure_setting"], 2000)
 
@@ -223,7 +223,7 @@ class Np72ctlTest(unittest.TestCase):
         self.run_ctl("--json", "load", path, index=1, code=6)
         self.assertEqual(other.writes(), [])
         self.run_ctl("--json", "load", path, "--force", index=1)
-        self.assertEqual(other.writes(), [POWER_UP_WRITABLE])
+        self.assertEqual(other.writes(1), [POWER_UP_WRITABLE])
 
     def test_a_damaged_settings_file_is_refused_before_anything_is_sent(self):
         path = os.path.join(self.work, "unit.json")

@@ -11,6 +11,7 @@ import threading
 import time
 
 PATIENCE = 20.0  # a run under Wine on a loaded machine
+LOG_TRAIL = 0.05  # from the simulator's log line to this process
 CMD_WRITE_SETTINGS = 0x01
 CMD_POLL_CURRENT = 0x02
 CMD_ZERO_ADJUST = 0x03
@@ -30,8 +31,10 @@ class Sim:
     """np72-sim-pty behind LINK: its console, and every frame it took."""
 
     def __init__(self, program, link, commands=()):
+        # Its pty is the host's own even when this test runs in umockdev's testbed.
+        env = {key: value for key, value in os.environ.items() if key not in ("LD_PRELOAD", "UMOCKDEV_DIR")}
         self.process = subprocess.Popen([program, "--link", link], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True)
+                                        stderr=subprocess.DEVNULL, text=True, env=env)
         self.slave = self.process.stdout.readline().strip()
         self.frames = []
         self.lock = threading.Lock()
@@ -52,14 +55,21 @@ class Sim:
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
 
-    def received(self, code):
+    def received(self, code, at_least=0):
+        """The frames of a command taken so far; waits for `at_least` of them,
+        then a little more, since the log trails the answer by a moment."""
+        wait_for(lambda: len(self._taken(code)) >= at_least, PATIENCE if at_least else LOG_TRAIL)
+        time.sleep(LOG_TRAIL)
+        return self._taken(code)
+
+    def _taken(self, code):
         with self.lock:
             return [frame for frame in self.frames if frame[1] == code]
 
-    def writes(self):
+    def writes(self, at_least=0):
         """The four values of every settings write taken, in order."""
         return [tuple(signed16(frame[i], frame[i + 1]) for i in (6, 8, 10, 12))
-                for frame in self.received(CMD_WRITE_SETTINGS)]
+                for frame in self.received(CMD_WRITE_SETTINGS, at_least)]
 
     def stop(self):
         if self.process.poll() is None:
