@@ -197,19 +197,20 @@ class Np72ctlTest(unittest.TestCase):
 
     def test_settings_saved_from_one_unit_load_into_another(self):
         path = os.path.join(self.work, "unit.json")
+        file = self.host.path(path)
         self.sensor(0)
-        self.run_ctl("--json", "save", path, index=0)
+        self.run_ctl("--json", "save", file, index=0)
         with open(path, encoding="utf-8") as saved:
             self.assertIn("1.5", saved.read())
         other = self.sensor(1, ["settings 4000 11000 1500 10 300 1400"])
 
-        dry = self.result("load", path, "--dry-run", index=1)
+        dry = self.result("load", file, "--dry-run", index=1)
         self.assertEqual(other.writes(), [])
         self.assertFalse(dry["written"])
         differing = {value["name"] for value in dry["values"] if value["differs"]}
         self.assertTrue({"pressure_setting", "threshold1", "threshold2", "threshold3"} <= differing, differing)
 
-        text = self.run_ctl("load", path, index=1).out
+        text = self.run_ctl("load", file, index=1).out
         self.assertIn("differs, not written", text)  # the unit's own calibration stays
         self.assertEqual(other.writes(1), [POWER_UP_WRITABLE])
         confirmed = self.result("settings", index=1)["settings"]
@@ -217,24 +218,26 @@ class Np72ctlTest(unittest.TestCase):
 
     def test_a_file_from_other_firmware_is_refused_unless_forced(self):
         path = os.path.join(self.work, "unit.json")
+        file = self.host.path(path)
         self.sensor(0)
-        self.run_ctl("save", path, index=0)
+        self.run_ctl("save", file, index=0)
         other = self.sensor(1, ["version 2 0 12345678"])
-        self.run_ctl("--json", "load", path, index=1, code=6)
+        self.run_ctl("--json", "load", file, index=1, code=6)
         self.assertEqual(other.writes(), [])
-        self.run_ctl("--json", "load", path, "--force", index=1)
+        self.run_ctl("--json", "load", file, "--force", index=1)
         self.assertEqual(other.writes(1), [POWER_UP_WRITABLE])
 
     def test_a_damaged_settings_file_is_refused_before_anything_is_sent(self):
         path = os.path.join(self.work, "unit.json")
+        file = self.host.path(path)
         self.sensor(0)
-        self.run_ctl("save", path, index=0)
+        self.run_ctl("save", file, index=0)
         with open(path, encoding="utf-8") as saved:
             text = saved.read()
         with open(path, "w", encoding="utf-8") as damaged:
             damaged.write(text[: len(text) // 2])
         other = self.sensor(1)
-        self.run_ctl("--json", "load", path, index=1, code=6)
+        self.run_ctl("--json", "load", file, index=1, code=6)
         self.assertEqual(other.writes(), [])
 
     # -- the user and other programs

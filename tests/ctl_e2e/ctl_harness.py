@@ -103,6 +103,12 @@ class Host:
             raise AssertionError(f"np72ctl {' '.join(args)} did not end in {timeout} s: {out!r} {err!r}")
         return Run(args, process.returncode, out, err)
 
+    def path(self, unix_path):
+        """A file's name as np72ctl takes it: Z:\\tmp\\... under Wine."""
+        if not self.wine:
+            return unix_path
+        return subprocess.run(["winepath", "-w", unix_path], capture_output=True, text=True, check=True).stdout.strip()
+
     def interrupt(self, process):
         """Ctrl+C, as the terminal sends it (Wine hands it on as the console's)."""
         process.send_signal(signal.SIGINT)
