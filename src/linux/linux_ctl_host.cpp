@@ -12,7 +12,7 @@ namespace np72::linux_host {
 
 std::vector<PluggedSensor> LinuxCtlHost::Sensors() {
   udev* context = udev_new();
-  const std::vector<UdevDevice> ttys = PresentDevices(context, "tty");
+  const std::vector<UdevDevice> ttys = PresentHardwareDevices(context, "tty");
   if (context != nullptr) udev_unref(context);
   std::vector<PluggedSensor> sensors;
   for (const UdevDevice& tty : ttys) {

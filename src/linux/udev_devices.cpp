@@ -2,6 +2,8 @@
 
 #include <libudev.h>
 
+#include <string_view>
+
 namespace np72::linux_host {
 
 UdevDevice DeviceOf(udev_device* device) {
@@ -17,7 +19,7 @@ UdevDevice DeviceOf(udev_device* device) {
   return record;
 }
 
-std::vector<UdevDevice> PresentDevices(udev* context, const char* subsystem) {
+std::vector<UdevDevice> PresentHardwareDevices(udev* context, const char* subsystem) {
   std::vector<UdevDevice> present;
   if (context == nullptr) return present;
   udev_enumerate* enumerate = udev_enumerate_new(context);
@@ -26,7 +28,9 @@ std::vector<UdevDevice> PresentDevices(udev* context, const char* subsystem) {
   udev_enumerate_scan_devices(enumerate);
   udev_list_entry* entry = nullptr;
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-    if (udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry))) {
+    const std::string_view syspath = udev_list_entry_get_name(entry);
+    if (syspath.find("/devices/virtual/") != std::string_view::npos) continue;
+    if (udev_device* device = udev_device_new_from_syspath(context, syspath.data())) {
       present.push_back(DeviceOf(device));
       udev_device_unref(device);
     }

@@ -26,8 +26,10 @@ struct UdevDevice {
 
 UdevDevice DeviceOf(udev_device* device);
 
-// The devices of a subsystem ("tty") present now.
-std::vector<UdevDevice> PresentDevices(udev* context, const char* subsystem);
+// The devices of a subsystem ("tty") present now that sit on hardware: the
+// kernel's virtual ones (/sys/devices/virtual: consoles, ptys), never a USB
+// device, are passed over unread, which spares most of the time a scan takes.
+std::vector<UdevDevice> PresentHardwareDevices(udev* context, const char* subsystem);
 
 // The USB device of a tty as udev reports it: ID_VENDOR_ID, ID_MODEL_ID and
 // ID_SERIAL_SHORT, the device's serial (ID_SERIAL is <vendor>_<model>_<serial>,
