@@ -101,6 +101,8 @@ struct StaleCase {
   bool taken;
 };
 
+void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
+
 class LockLeftBehind : public PortLockTest, public ::testing::WithParamInterface<StaleCase> {};
 
 TEST_P(LockLeftBehind, IsTakenOverOnlyWhenItsHolderIsGone) {
