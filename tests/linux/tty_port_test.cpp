@@ -40,10 +40,8 @@ class TtyPortTest : public ::testing::Test {
 
 TEST_F(TtyPortTest, OpensAt9600RawWithoutFlowControl) {
   ASSERT_EQ(port_.Open(Slave()).failure, PortOpenFailure::None);
-  const int fd = open(Slave().c_str(), O_RDONLY | O_NOCTTY);  // root passes the exclusive mark
   termios mode{};
-  ASSERT_EQ(tcgetattr(fd, &mode), 0);
-  close(fd);
+  ASSERT_EQ(tcgetattr(terminal_->Master(), &mode), 0);  // the master reads the slave's mode
   EXPECT_EQ(cfgetispeed(&mode), B9600);
   EXPECT_EQ(cfgetospeed(&mode), B9600);
   EXPECT_EQ(mode.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -123,6 +121,20 @@ TEST_F(TtyPortTest, TheOpenPortIsLockedUntilClosed) {
   port_.Close();
   EXPECT_FALSE(std::filesystem::exists(LockPathOf(Slave())));
   EXPECT_EQ(second.Open(Slave()).failure, PortOpenFailure::None);
+}
+
+// The exclusive mark keeps out every program that takes no lock; only root
+// passes it, so this runs as a user in dialout (tests/linux/as_dialout_user.sh).
+TEST_F(TtyPortTest, AnotherOpeningOfTheHeldTtyIsRefusedUntilClosed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes the exclusive mark";
+  ASSERT_EQ(port_.Open(Slave()).failure, PortOpenFailure::None);
+  EXPECT_EQ(open(Slave().c_str(), O_RDWR | O_NOCTTY), -1);
+  EXPECT_EQ(errno, EBUSY);
+  port_.Close();
+  // The pty stays open in the simulator's hands: the mark was taken off.
+  const int fd = open(Slave().c_str(), O_RDWR | O_NOCTTY);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) close(fd);
 }
 
 // Runs in a child of its own: the stop handlers are the process's for good.
