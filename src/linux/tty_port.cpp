@@ -84,7 +84,9 @@ PortOpenResult TtyPort::Open(const std::string& port) {
   if (stat(port.c_str(), &status) != 0) return Failed(FailureOfOpen(errno), std::strerror(errno));
   const PortLock::Taken lock = lock_.Take(port);
   if (!lock.taken) {
-    if (!lock.holder.empty()) return Failed(PortOpenFailure::HeldByOther, "the port is locked", lock.holder);
+    if (!lock.holder.empty()) {
+      return Failed(PortOpenFailure::HeldByOther, "its lock is " + LockPathOf(port), lock.holder);
+    }
     return Failed(PortOpenFailure::Other, lock.reason);
   }
   PortOpenResult result = SetUp(port);
