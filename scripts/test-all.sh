@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything from scratch and runs every test:
 # the core and the simulator (also under AddressSanitizer and
-# UndefinedBehaviorSanitizer), the Linux front-end and its Debian package, and
-# the Windows front-end under Wine.
+# UndefinedBehaviorSanitizer), the Linux front-end, np72ctl end to end (in
+# ctest) and the Debian package, and the Windows front-end and np72ctl.exe
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
