@@ -91,8 +91,9 @@ mkdir -p "$ctl"
 NewPrefix "$root/$build/ctl-wineprefix" || fail "wineboot (np72ctl) failed"
 MapPort COM5 "$ctl/a" && MapPort COM6 "$ctl/b" && SetFriendlyName NP72000123 "USB Serial Device (COM5)"
 wineserver -k; wineserver -w
+# Its report on stdout: StopSimulator has sent this shell's stderr away.
 /usr/bin/python3 tests/ctl_e2e/ctl_e2e_test.py --wine --np72ctl "$root/$build/src/win32/np72ctl.exe" \
-  --sim "$simulator" --doc docs/np72ctl.md --links "$ctl" --ports COM5,COM6 --enumerated COM5=NP72000123 ||
+  --sim "$simulator" --doc docs/np72ctl.md --links "$ctl" --ports COM5,COM6 --enumerated COM5=NP72000123 2>&1 ||
   status=1
 wineserver -k
 exit "$status"
