@@ -24,10 +24,16 @@ std::vector<PluggedSensor> LinuxCtlHost::Sensors() {
   return sensors;
 }
 
-std::int64_t LinuxCtlHost::MonotonicMs() { return MonotonicNowMs(); }
+std::int64_t LinuxCtlHost::MonotonicMs() {
+  return MonotonicNowMs();
+}
 
-std::string LinuxCtlHost::LocalTimestamp() { return LocalTimestampNow(); }
+std::string LinuxCtlHost::LocalTimestamp() {
+  return LocalTimestampNow();
+}
 
-bool LinuxCtlHost::Interrupted() { return StopRequested(); }
+bool LinuxCtlHost::Interrupted() {
+  return StopRequested();
+}
 
 }  // namespace np72::linux_host

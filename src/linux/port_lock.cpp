@@ -20,9 +20,8 @@ namespace np72::linux_host {
 namespace {
 
 // The serial port library's lock directories, in its order.
-constexpr std::array<const char*, 8> kLockDirectories{
-    "/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp", "/var/lock/lockdev",
-    "/run/lock"};
+constexpr std::array<const char*, 8> kLockDirectories{"/var/lock", "/etc/locks", "/var/spool/locks",  "/var/spool/uucp",
+                                                      "/tmp",      "/var/tmp",   "/var/lock/lockdev", "/run/lock"};
 // A lock that names no holder (its holder may be writing it just now) is
 // stale only once it is this old, as the window's library judges it.
 constexpr std::time_t kUnnamedStaleSeconds = 30;
@@ -89,7 +88,9 @@ std::optional<LockInfo> ReadInfo(const std::string& path) {
   return info;
 }
 
-bool Alive(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+bool Alive(long pid) {
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 bool OlderThan(int fd, std::time_t seconds) {
   struct stat status {};

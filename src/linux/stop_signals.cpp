@@ -36,8 +36,12 @@ void InstallStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequested() { return g_stop != 0; }
+bool StopRequested() {
+  return g_stop != 0;
+}
 
-int StopDescriptor() { return g_pipe[0]; }
+int StopDescriptor() {
+  return g_pipe[0];
+}
 
 }  // namespace np72::linux_host

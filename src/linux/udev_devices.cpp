@@ -40,8 +40,7 @@ std::vector<UdevDevice> PresentHardwareDevices(udev* context, const char* subsys
 }
 
 UsbDevice UsbDeviceOf(const UdevDevice& device) {
-  return UsbDevice{device.Property("ID_VENDOR_ID"), device.Property("ID_MODEL_ID"),
-                   device.Property("ID_SERIAL_SHORT")};
+  return UsbDevice{device.Property("ID_VENDOR_ID"), device.Property("ID_MODEL_ID"), device.Property("ID_SERIAL_SHORT")};
 }
 
 }  // namespace np72::linux_host

@@ -51,8 +51,7 @@ PortOpenFailure FailureOfOpen(DWORD error) {
 // Runs a started transfer to its end: at most `patience_ms`, and no longer
 // than a stop request when `stoppable`. Returns the bytes moved, 0 when it
 // did not end (it is cancelled then), -1 when the device is gone.
-std::ptrdiff_t Complete(HANDLE port, std::unique_ptr<Pending>& call, BOOL started, DWORD patience_ms,
-                        bool stoppable) {
+std::ptrdiff_t Complete(HANDLE port, std::unique_ptr<Pending>& call, BOOL started, DWORD patience_ms, bool stoppable) {
   if (!started && GetLastError() != ERROR_IO_PENDING) {
     return MeansDeviceGone(PortCall::Transfer, GetLastError()) || GetLastError() == ERROR_BROKEN_PIPE ? -1 : 0;
   }
@@ -72,8 +71,8 @@ std::ptrdiff_t Complete(HANDLE port, std::unique_ptr<Pending>& call, BOOL starte
 PortOpenResult ComCtlPort::Open(const std::string& port) {
   Close();
   const std::wstring path = port.starts_with("\\\\.\\") ? Wide(port) : L"\\\\.\\" + Wide(port);
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, nullptr);
+  HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return PortOpenResult{FailureOfOpen(error), SystemMessage(error), {}};
@@ -112,8 +111,8 @@ bool ComCtlPort::Write(std::span<const std::uint8_t> bytes, int timeout_ms) {
   if (port_ == INVALID_HANDLE_VALUE) return false;
   auto call = std::make_unique<Pending>(bytes.size());
   std::memcpy(call->bytes.data(), bytes.data(), bytes.size());
-  const BOOL started = WriteFile(port_, call->bytes.data(), static_cast<DWORD>(bytes.size()), nullptr,
-                                 &call->overlapped);
+  const BOOL started =
+      WriteFile(port_, call->bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &call->overlapped);
   const std::ptrdiff_t written = Complete(port_, call, started, static_cast<DWORD>(std::max(timeout_ms, 0)), false);
   return written == static_cast<std::ptrdiff_t>(bytes.size());
 }

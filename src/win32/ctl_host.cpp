@@ -44,7 +44,9 @@ std::vector<PluggedSensor> WindowsCtlHost::Sensors() {
   return sensors;
 }
 
-std::int64_t WindowsCtlHost::MonotonicMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+std::int64_t WindowsCtlHost::MonotonicMs() {
+  return static_cast<std::int64_t>(GetTickCount64());
+}
 
 std::string WindowsCtlHost::LocalTimestamp() {
   SYSTEMTIME utc{};
@@ -59,6 +61,8 @@ std::string WindowsCtlHost::LocalTimestamp() {
   return text.data();
 }
 
-bool WindowsCtlHost::Interrupted() { return StopRequested(); }
+bool WindowsCtlHost::Interrupted() {
+  return StopRequested();
+}
 
 }  // namespace np72::win32

@@ -24,10 +24,16 @@ BOOL WINAPI OnControl(DWORD event) {
 
 }  // namespace
 
-void InstallStopHandler() { SetConsoleCtrlHandler(OnControl, TRUE); }
+void InstallStopHandler() {
+  SetConsoleCtrlHandler(OnControl, TRUE);
+}
 
-bool StopRequested() { return g_stop; }
+bool StopRequested() {
+  return g_stop;
+}
 
-HANDLE StopEvent() { return g_event; }
+HANDLE StopEvent() {
+  return g_event;
+}
 
 }  // namespace np72::win32

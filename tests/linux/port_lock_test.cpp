@@ -57,8 +57,9 @@ class PortLockTest : public ::testing::Test {
       _exit(127);
     }
     // Its /proc entry names it once exec is done.
-    for (int i = 0; i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(sleeper_) + "/exe")
-                                       .filename() != "sleep"; ++i) {
+    for (int i = 0;
+         i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(sleeper_) + "/exe").filename() != "sleep";
+         ++i) {
       usleep(5000);
     }
     return sleeper_;
@@ -96,12 +97,14 @@ TEST_F(PortLockTest, SecondTakerHearsWhoHoldsIt) {
 
 struct StaleCase {
   const char* name;
-  bool live;  // the pid in the lock is a running `sleep`
+  bool live;            // the pid in the lock is a running `sleep`
   const char* program;  // the lock's second line
   bool taken;
 };
 
-void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StaleCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LockLeftBehind : public PortLockTest, public ::testing::WithParamInterface<StaleCase> {};
 
