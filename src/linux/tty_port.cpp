@@ -4,15 +4,14 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
+#include "linux/bounded_close.h"
 #include "linux/clocks.h"
 #include "linux/port_holder.h"
 #include "linux/stop_signals.h"
@@ -53,27 +52,6 @@ bool Configure(int fd) {
   mode.c_cc[VTIME] = 0;
   if (cfsetispeed(&mode, B9600) != 0 || cfsetospeed(&mode, B9600) != 0) return false;
   return tcsetattr(fd, TCSANOW, &mode) == 0;
-}
-
-void OnCloseAlarm(int) {}
-
-// close() on a tty whose driver still holds unsent bytes waits for them; a
-// signal that arrives meanwhile ends the wait, and the descriptor is closed
-// whatever close returns.
-void CloseWithin(int fd, int patience_ms) {
-  struct sigaction alarm_action {};
-  struct sigaction previous {};
-  alarm_action.sa_handler = OnCloseAlarm;  // no SA_RESTART
-  sigemptyset(&alarm_action.sa_mask);
-  sigaction(SIGALRM, &alarm_action, &previous);
-  itimerval timer{};
-  timer.it_value.tv_sec = patience_ms / 1000;
-  timer.it_value.tv_usec = (patience_ms % 1000) * 1000;
-  setitimer(ITIMER_REAL, &timer, nullptr);
-  close(fd);
-  timer = {};
-  setitimer(ITIMER_REAL, &timer, nullptr);
-  sigaction(SIGALRM, &previous, nullptr);
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ class TtyPort final : public CtlPort {
   TtyPort& operator=(const TtyPort&) = delete;
 
   PortOpenResult Open(const std::string& port) override;
-  // A USB serial driver waits in close, up to 30 s, for bytes a stalled
-  // device does not take; a signal ends that wait, so Close arms one.
+  // Within kClosePatienceMs however long the driver would wait (bounded_close.h).
   void Close() override;
   bool Write(std::span<const std::uint8_t> bytes, int timeout_ms) override;
   std::ptrdiff_t Read(std::span<std::uint8_t> into, int timeout_ms) override;
