@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSerialPort>
+#include <filesystem>
 
 #include "linux/tty_port.h"
 #include "pseudo_terminal.h"
@@ -18,6 +19,11 @@ class PortSharingTest : public ::testing::Test {
     auto terminal = sim::PseudoTerminal::Open();
     ASSERT_TRUE(terminal);
     terminal_.emplace(std::move(*terminal));
+    // A pty's number comes again: a lock a killed run of another user left on
+    // it is not this user's to remove (/run/lock is sticky).
+    if (geteuid() != 0 && std::filesystem::exists(LockPathOf(terminal_->SlavePath()))) {
+      GTEST_SKIP() << "a lock of another run is left on this pty";
+    }
     window_.setPortName(QString::fromStdString(terminal_->SlavePath()));
   }
   std::optional<sim::PseudoTerminal> terminal_;

@@ -29,6 +29,11 @@ class TtyPortTest : public ::testing::Test {
     auto terminal = PseudoTerminal::Open();
     ASSERT_TRUE(terminal);
     terminal_.emplace(std::move(*terminal));
+    // A pty's number comes again: a lock a killed run of another user left on
+    // it is not this user's to remove (/run/lock is sticky).
+    if (geteuid() != 0 && std::filesystem::exists(LockPathOf(Slave()))) {
+      GTEST_SKIP() << "a lock of another run is left on this pty";
+    }
   }
   const std::string& Slave() const { return terminal_->SlavePath(); }
   void SensorSends(const std::vector<std::uint8_t>& bytes) {
@@ -154,6 +159,7 @@ TEST_F(TtyPortTest, CtrlCEndsAPendingReadAtOnce) {
         interrupter.join();
         // And every later read ends at once.
         const bool again = port_.Read(into, 5000) == 0 && MonotonicNowMs() - start < 1000;
+        port_.Close();  // _exit runs no destructor: the lock goes here
         _exit(got == 0 && StopRequested() && waited < 1000 && again ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
