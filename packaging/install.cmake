@@ -19,24 +19,28 @@ set(NP72_UDEV_RULES_FILE "${NP72_UDEV_DIR}/rules.d/60-np72.rules")
 set(NP72_MAINTAINER "NP72 service tool maintainers <maintainers@users.noreply.c-seed-9fb30fff.example>"
     CACHE STRING "The package's maintainer, name and mail address")
 
-# Debian wants the manual page and the changelog compressed, without a time stamp.
+# Debian wants the manual pages and the changelog compressed, without a time stamp.
 set(NP72_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/np72.1)
+set(NP72CTL_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/np72ctl.1)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/np72.1.in ${NP72_MAN_PAGE} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/np72ctl.1.in ${NP72CTL_MAN_PAGE} @ONLY)
 set(NP72_PACKAGE_DOCS ${CMAKE_CURRENT_BINARY_DIR}/package-docs)
 add_custom_command(
-  OUTPUT ${NP72_MAN_PAGE}.gz ${NP72_PACKAGE_DOCS}/changelog.gz
+  OUTPUT ${NP72_MAN_PAGE}.gz ${NP72CTL_MAN_PAGE}.gz ${NP72_PACKAGE_DOCS}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NP72_PACKAGE_DOCS}
   COMMAND sh -c "gzip -9n < '${NP72_MAN_PAGE}' > '${NP72_MAN_PAGE}.gz'"
+  COMMAND sh -c "gzip -9n < '${NP72CTL_MAN_PAGE}' > '${NP72CTL_MAN_PAGE}.gz'"
   COMMAND sh -c "gzip -9n < '${CMAKE_CURRENT_LIST_DIR}/changelog' > '${NP72_PACKAGE_DOCS}/changelog.gz'"
-  DEPENDS ${NP72_MAN_PAGE} ${CMAKE_CURRENT_LIST_DIR}/changelog
+  DEPENDS ${NP72_MAN_PAGE} ${NP72CTL_MAN_PAGE} ${CMAKE_CURRENT_LIST_DIR}/changelog
   VERBATIM)
-add_custom_target(np72_package_docs ALL DEPENDS ${NP72_MAN_PAGE}.gz ${NP72_PACKAGE_DOCS}/changelog.gz)
+add_custom_target(np72_package_docs ALL DEPENDS ${NP72_MAN_PAGE}.gz ${NP72CTL_MAN_PAGE}.gz
+                                                ${NP72_PACKAGE_DOCS}/changelog.gz)
 
-install(TARGETS np72 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS np72 np72ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/np72.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${NP72_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/60-np72.rules DESTINATION ${NP72_UDEV_DIR}/rules.d)
-install(FILES ${NP72_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${NP72_MAN_PAGE}.gz ${NP72CTL_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${NP72_PACKAGE_DOCS}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/np72)
 
@@ -51,7 +55,9 @@ last 200 readings, and five status flags. Reads and writes the settings
 stored in the sensor, triggers its set-zero, zero-adjustment and
 calibration commands, and reads its firmware version and CRC32. The sensor
 is opened as soon as it is plugged in; a udev rule gives its port to the
-dialout group.")
+dialout group. Beside the window, np72ctl does the same from the command line
+for scripts and production test stations, with JSON or CSV output, settings
+files and exit codes that tell what went wrong.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

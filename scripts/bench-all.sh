@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/bench-common.sh
 
 need_commands Xvfb:xvfb gnuplot:gnuplot-nox
-build_targets np72 np72-on-pty np72-sim-pty np72_receive_bench np72_latency_bench np72_startup_bench
+build_targets np72 np72ctl np72-on-pty np72-sim-pty np72_receive_bench np72_latency_bench np72_startup_bench
 
 echo "== Receive path and views on a null window, one core (CPU 1)"
 taskset -c 1 "$BUILD_DIR/bench/np72_receive_bench" 2>/dev/null | grep '^ReceivePath'
@@ -22,6 +22,9 @@ echo "== Latency, the sensor's last byte on the pty to the window's text (Xvfb)"
 # Frames as soon after the last as a poll's answer comes, and with the machine idle between them.
 "$BUILD_DIR/bench/np72_latency_bench" 2000 3 2>/dev/null
 "$BUILD_DIR/bench/np72_latency_bench" 300 50 2>/dev/null
+
+echo "== np72ctl's own time, start to result, beyond the sensor's answers"
+/usr/bin/python3 bench/ctl_command_time.py "$BUILD_DIR/src/linux/np72ctl" "$BUILD_DIR/sim/pty/np72-sim-pty" 50
 
 echo "== Process start to window shown (Xvfb)"
 "$BUILD_DIR/bench/np72_startup_bench" 11 "$BUILD_DIR/src/qt/np72"

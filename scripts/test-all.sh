@@ -2,8 +2,8 @@
 # Installs what is needed, builds everything from scratch and runs every test:
 # the core and the simulator (also under AddressSanitizer and
 # UndefinedBehaviorSanitizer), the Linux front-end (also on the kernel's USB
-# serial driver in a virtual machine) and its Debian package, and the Windows
-# front-end under Wine.
+# serial driver in a virtual machine), np72ctl end to end (in ctest) and the
+# Debian package, and the Windows front-end and np72ctl.exe under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by scripts/build-deb.sh, checked
 # by lintian (no error; every warning left is explained in docs/linux.md),
-# installed with apt-get, the installed np72 started (offscreen), then removed
-# again. Runs as root; leaves np72
+# installed with apt-get, the installed np72 started (offscreen) and np72ctl
+# run without a display, then removed again. Runs as root; leaves np72
 # uninstalled, and refuses to touch an np72 installed before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,14 +36,19 @@ echo "== apt-get install"
 trap 'apt-get remove -y -q --purge np72 >/dev/null 2>&1 || true' EXIT
 (cd "$build" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./np72_*.deb >/dev/null)
 rules="$(pkg-config --variable=udevdir udev)/rules.d/60-np72.rules"
-for file in /usr/bin/np72 "$rules" /usr/share/doc/np72/copyright /usr/share/doc/np72/changelog.gz \
-  /usr/share/man/man1/np72.1.gz /usr/share/applications/np72.desktop; do
+for file in /usr/bin/np72 /usr/bin/np72ctl "$rules" /usr/share/doc/np72/copyright /usr/share/doc/np72/changelog.gz \
+  /usr/share/man/man1/np72.1.gz /usr/share/man/man1/np72ctl.1.gz /usr/share/applications/np72.desktop; do
   dpkg -S "$file" >/dev/null || {
     echo "the package does not own $file" >&2
     exit 1
   }
 done
 man -l /usr/share/man/man1/np72.1.gz 2>/dev/null | grep -q 'service tool for the NP72 pressure sensor'
+man -l /usr/share/man/man1/np72ctl.1.gz 2>/dev/null | grep -q 'the sensor.s answer differs from what was written'
+
+echo "== the installed np72ctl, without a display"
+env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/np72ctl --help | grep -q 'Exit codes'
+env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/np72ctl --json list | grep -q '"command":"list"'
 
 echo "== the installed np72, offscreen"
 log="$build/np72-installed.log"
@@ -67,7 +72,7 @@ fi
 echo "== apt-get remove"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q --purge np72 >/dev/null
 trap - EXIT
-if installed || [[ -e /usr/bin/np72 || -e $rules ]]; then
+if installed || [[ -e /usr/bin/np72 || -e /usr/bin/np72ctl || -e $rules ]]; then
   echo "np72 is still installed after its removal" >&2
   exit 1
 fi

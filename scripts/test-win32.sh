@@ -4,7 +4,8 @@
 # np72.exe against the pty simulator mapped to COM5, and under stress against
 # one on COM6 that comes back after each hang-up; then the window's place on
 # a 1920 x 1080 screen at 144 dpi, with a screenshot of it. Ends with a
-# screenshot of the active window with live data. Needs mingw-w64, wine, xvfb, imagemagick.
+# screenshot of the active window with live data, and np72ctl.exe end to end
+# against the simulator. Needs mingw-w64, wine, xvfb, imagemagick.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -94,5 +95,18 @@ StartSimulator "$simulator" "$work" && MapPort COM5 "$SIM_PTY" &&
   Screenshot "$build/src/win32/np72.exe" "$root/$build/np72-active.png" &&
   echo "screenshot: $root/$build/np72-active.png"
 StopSimulator
+wineserver -k
+
+# np72ctl.exe against simulated sensors behind two links that COM5 and COM6
+# name, in a prefix of its own whose registry lists one sensor on COM5.
+ctl=$root/$build/ctl-e2e
+mkdir -p "$ctl"
+NewPrefix "$root/$build/ctl-wineprefix" || fail "wineboot (np72ctl) failed"
+MapPort COM5 "$ctl/a" && MapPort COM6 "$ctl/b" && SetFriendlyName NP72000123 "USB Serial Device (COM5)"
+wineserver -k; wineserver -w
+# Its report on stdout: StopSimulator has sent this shell's stderr away.
+/usr/bin/python3 tests/ctl_e2e/ctl_e2e_test.py --wine --np72ctl "$root/$build/src/win32/np72ctl.exe" \
+  --sim "$simulator" --doc docs/np72ctl.md --links "$ctl" --ports COM5,COM6 --enumerated COM5=NP72000123 2>&1 ||
+  status=1
 wineserver -k
 exit "$status"

@@ -27,7 +27,8 @@ Deliveries DeliveryShaper::Answer(std::span<const std::uint8_t> frame) {
     case Fault::Split: return Split(answer);
     case Fault::Coalesce: return Coalesced(answer);
     case Fault::None:
-    case Fault::BadChecksum: break;
+    case Fault::BadChecksum:
+    case Fault::WrongStore: break;
   }
   if (cut_ > 0 && answer.size() > cut_) {
     return {Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(cut_)),

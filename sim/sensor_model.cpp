@@ -46,6 +46,10 @@ Bytes SensorModel::Answer(const Bytes& command) {
     case CmdWriteSettings:
       settings_.pressureSetting = ReadSigned16(command, offset::PressureSetting);
       settings_.threshold1 = ReadSigned16(command, offset::Threshold1);
+      // Wraps like the firmware's own 16-bit arithmetic.
+      if (CurrentFault() == Fault::WrongStore) {
+        settings_.threshold1 = static_cast<std::int16_t>(settings_.threshold1 + 1);
+      }
       settings_.threshold2 = ReadSigned16(command, offset::Threshold2);
       settings_.threshold3 = ReadSigned16(command, offset::Threshold3);
       break;

@@ -40,6 +40,8 @@ class SensorModel {
 
   void SetFirmwareFault(bool fault) { firmware_fault_ = fault; }
   void SetVersion(const FirmwareVersion& version) { version_ = version; }
+  // Another unit: its own calibration and settings, as if stored long ago.
+  void Store(const Settings& settings) { settings_ = settings; }
   // Pins the membrane's pressure (0.01 kPa) so that a reading is known.
   void HoldPressure(std::int16_t pressure) { signal_.Hold(pressure); }
   void ReleasePressure() { signal_.Release(); }

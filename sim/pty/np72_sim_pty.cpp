@@ -4,8 +4,9 @@
 //   np72-sim-pty [--link PATH]
 //
 // Prints the slave's path as its first line, then logs the traffic. Takes
-// commands on standard input: fault none|badsum|split|coalesce|garbage|silent,
-// ident N, garbage N, vanish, stall, resume, quit.
+// commands on standard input: fault none|badsum|split|coalesce|garbage|silent|
+// wrongstore, ident N, garbage N, cut N, delay MS, settings Z P S T1 T2 T3,
+// version MAJOR MINOR CRC32, vanish, stall, resume, quit.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -39,12 +40,13 @@ int SensorServer::Run(const volatile std::sig_atomic_t& stop) {
   while (!done_ && stop == 0) {
     const short line_events = stalled_ ? 0 : POLLIN;
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {line_.Fd(), line_events, 0}};
-    if (poll(watched, 2, kPollMs) < 0) {
+    if (poll(watched, 2, PollMs()) < 0) {
       if (errno == EINTR) continue;
       return 1;
     }
     if (watched[0].revents != 0) ReadConsole();
     if (done_) break;
+    SendDueAnswers();
     // A hung-up tty reports input too, and reads as its end; poll passes over
     // a line that is down: either is brought up from here.
     if ((watched[1].revents != 0 && !ReadLine()) || line_.Fd() < 0) line_.AfterHangUp();
@@ -82,6 +84,12 @@ void SensorServer::Obey(std::string_view line) {
           Send(model_.SendGarbage(command.count));
         } else if constexpr (std::is_same_v<C, console::CutAnswers>) {
           model_.CutAnswersAfter(command.after);
+        } else if constexpr (std::is_same_v<C, console::DelayAnswers>) {
+          delay_ = std::chrono::milliseconds(command.ms);
+        } else if constexpr (std::is_same_v<C, console::StoreSettings>) {
+          model_.Store(command.settings);
+        } else if constexpr (std::is_same_v<C, console::SetVersion>) {
+          model_.SetVersion(command.version);
         } else if constexpr (std::is_same_v<C, console::Vanish>) {
           model_.Vanish();
         } else if constexpr (std::is_same_v<C, console::Stall>) {
@@ -116,8 +124,30 @@ bool SensorServer::ReadLine() {
   }
   const auto& commands = model_.ReceivedCommands();
   for (std::size_t i = known; i < commands.size(); ++i) Log("rx", commands[i]);
-  Send(answers);
+  Answer(answers);
   return true;
+}
+
+void SensorServer::Answer(Deliveries deliveries) {
+  if (delay_.count() == 0 && late_.empty()) {
+    Send(deliveries);
+  } else if (!deliveries.empty()) {
+    late_.push_back({std::chrono::steady_clock::now() + delay_, std::move(deliveries)});
+  }
+}
+
+void SensorServer::SendDueAnswers() {
+  while (!late_.empty() && late_.front().due <= std::chrono::steady_clock::now() && !done_) {
+    const Deliveries due = std::move(late_.front().deliveries);
+    late_.pop_front();
+    Send(due);
+  }
+}
+
+int SensorServer::PollMs() const {
+  if (late_.empty()) return kPollMs;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(late_.front().due - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, kPollMs));
 }
 
 void SensorServer::Send(const Deliveries& deliveries) {

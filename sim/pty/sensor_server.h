@@ -1,9 +1,11 @@
 // Serves the sensor model on a serial line, steered from standard input.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,11 @@ class SensorServer {
   // False when the line has hung up.
   bool ReadLine();
   void Send(const Deliveries& deliveries);
+  // Answers to commands: at once, or held back by the delay.
+  void Answer(Deliveries deliveries);
+  void SendDueAnswers();
+  // How long the next poll may wait: until the next held answer is due.
+  int PollMs() const;
   void Log(std::string_view direction, std::span<const std::uint8_t> bytes);
 
   void Stamp();
@@ -46,6 +53,12 @@ class SensorServer {
   bool done_ = false;
   // The sensor takes no bytes from the host: the line is not read.
   bool stalled_ = false;
+  std::chrono::milliseconds delay_{0};
+  struct Late {
+    std::chrono::steady_clock::time_point due;
+    Deliveries deliveries;
+  };
+  std::deque<Late> late_;
 };
 
 }  // namespace np72::sim

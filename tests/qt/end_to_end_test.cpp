@@ -11,6 +11,7 @@
 
 #include "control_text.h"
 #include "fake_device_source.h"
+#include "linux/tty_port.h"
 #include "qt/front_end.h"
 #include "qt/hotplug.h"
 #include "qt/instance_guard.h"
@@ -204,6 +205,24 @@ class EndToEndTest : public QObject {
     QCOMPARE(sim_->Frames().size(), std::size_t{0});
 
     source_->Inject(SensorTty("remove", "/dev/np72-no-such-port"));
+    source_->Inject(SensorTty("add", sim_->SlavePath()));
+    QCOMPARE(Text(Control::Label10), QStringLiteral("Устройство активно"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim_->Count(ShortCommand(6)), 1, kTimeoutMs);
+  }
+
+  // np72ctl's own port code holds the sensor, with its lock and its exclusive mark.
+  void aPortNp72ctlHoldsIsReportedAndTheNextArrivalOpens() {
+    front_->Start();
+    linux_host::TtyPort np72ctl;
+    QCOMPARE(np72ctl.Open(sim_->SlavePath().toStdString()).failure, PortOpenFailure::None);
+    source_->Inject(SensorTty("add", sim_->SlavePath()));
+    const QString failure = "Ошибка открытия порта " + sim_->SlavePath();
+    QCOMPARE(Text(Control::Label10), failure);
+    QVERIFY(Log().contains(failure));
+    QVERIFY(!Widget(Control::Panel2)->isVisible());
+
+    np72ctl.Close();
+    source_->Inject(SensorTty("remove", sim_->SlavePath()));
     source_->Inject(SensorTty("add", sim_->SlavePath()));
     QCOMPARE(Text(Control::Label10), QStringLiteral("Устройство активно"));
     QTRY_COMPARE_WITH_TIMEOUT(sim_->Count(ShortCommand(6)), 1, kTimeoutMs);

@@ -101,6 +101,20 @@ TEST_F(Faults, SilentCarriesCommandsOutButAnswersNothing) {
   EXPECT_EQ(model_.Receive(kPoll).size(), 1u);
 }
 
+TEST_F(Faults, WrongStoreKeepsThreshold1OneAboveWhatWasWrittenAndSaysSo) {
+  model_.SetFault(Fault::WrongStore);
+  const Deliveries answer = model_.Receive(WriteSettingsCommand(1500, 10, 300, 1400));
+  EXPECT_EQ(model_.StoredSettings().pressureSetting, 1500);
+  EXPECT_EQ(model_.StoredSettings().threshold1, 11);
+  EXPECT_EQ(model_.StoredSettings().threshold2, 300);
+  EXPECT_EQ(model_.StoredSettings().threshold3, 1400);
+  ASSERT_EQ(answer.size(), 1u);
+  EXPECT_TRUE(ChecksumPasses(answer[0]));
+  EXPECT_EQ(ReadSigned16(answer[0], offset::Threshold1), 11);  // the answer tells what was stored
+  model_.Receive(WriteSettingsCommand(1500, 32767, 300, 1400));
+  EXPECT_EQ(model_.StoredSettings().threshold1, -32768);
+}
+
 TEST_F(Faults, VanishDeliversHalfAnAnswerThenNothing) {
   EXPECT_EQ(model_.Receive(kPoll).size(), 1u);
   model_.Vanish();
@@ -127,6 +141,7 @@ TEST(FaultNames, EveryNameOfThePtyToolIsKnown) {
   EXPECT_EQ(FaultNamed("coalesce"), Fault::Coalesce);
   EXPECT_EQ(FaultNamed("garbage"), Fault::Garbage);
   EXPECT_EQ(FaultNamed("silent"), Fault::Silent);
+  EXPECT_EQ(FaultNamed("wrongstore"), Fault::WrongStore);
   EXPECT_EQ(FaultNamed("Split"), std::nullopt);
 }
 

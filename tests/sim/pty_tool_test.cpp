@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "protocol/frames.h"
@@ -69,6 +70,28 @@ TEST_F(PtyTool, FaultsAndIdentAreTakenFromStandardInput) {
   EXPECT_EQ(port.Read(kShortFrameSize), (Bytes{0x4D, 0x4D, 0, 0, 0, 0, 0x2A, 0x2A}));
   tool_.Command("garbage 5");
   EXPECT_EQ(port.Read(5).size(), 5u);
+}
+
+TEST_F(PtyTool, AnotherUnitsSettingsAnswerLateWhenDelayed) {
+  HostPort port(slave_);
+  tool_.Command("settings 4000 11000 1500 10 300 1400");
+  tool_.Command("version 2 1 DEADBEEF");
+  tool_.Command("delay 400");
+  usleep(200'000);  // the commands are read before the host's bytes
+  const auto start = std::chrono::steady_clock::now();
+  port.Write(ShortCommand(CmdReadSettings));
+  port.Write(ShortCommand(CmdReadVersion));
+  const Bytes settings = port.Read(kLongFrameSize);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(settings.size(), kLongFrameSize);
+  EXPECT_GE(waited, std::chrono::milliseconds(380));
+  EXPECT_EQ(ReadSigned16(settings, offset::PressureSetting), 1500);
+  EXPECT_EQ(ReadSigned16(settings, offset::Threshold3), 1400);
+  const Bytes version = port.Read(kLongFrameSize);
+  ASSERT_EQ(version.size(), kLongFrameSize);
+  EXPECT_EQ(KindOf(version), ResponseKind::Version);
+  tool_.Command("delay 0");
+  PollThrough(port);
 }
 
 TEST_F(PtyTool, AStalledSensorTakesNothingAndAfterResumeAnswersAgain) {
