@@ -96,7 +96,7 @@ TEST_F(TtyPortTest, AReadWithNothingToReadEndsAtItsTimeOut) {
 
 TEST_F(TtyPortTest, AHangUpIsADeviceGone) {
   ASSERT_EQ(port_.Open(Slave()).failure, PortOpenFailure::None);
-  terminal_->CloseMaster();
+  terminal_->Disconnect();
   std::vector<std::uint8_t> into(64);
   EXPECT_EQ(port_.Read(into, 1000), -1);
 }
