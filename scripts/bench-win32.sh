@@ -3,7 +3,8 @@
 # port): latency from the sensor's last byte to the window's text, start to
 # window shown, and a soak of the real np72.exe polling the simulated sensor
 # (CPU share over the first minute and over the whole soak, memory, threads,
-# descriptors). Not part of the test command.
+# descriptors), then its CPU share with the port open and the sensor silent.
+# Not part of the test command.
 #
 #   scripts/bench-win32.sh [soak minutes]      default 10; fractions allowed
 #
@@ -86,6 +87,12 @@ server=
 for pid in $(pgrep -u "$(id -u)" -x wineserver64 || pgrep -u "$(id -u)" -x wineserver); do
   { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server=$pid
 done
+# Each thread's ticks too: the port's monitoring thread is the last one the tool started.
+thread_ticks() { for task in /proc/"$TOOL_PID"/task/*; do echo "${task##*/} $(cpu_ticks "$TOOL_PID/task/${task##*/}")"; done; }
+thread_shares() {
+  join <(sort <<<"$1") <(thread_ticks | sort) | sort -n | awk '{ printf "  thread %s: %d ticks\n", $1, $3 - $2 }'
+}
+soak_threads=$(thread_ticks)
 table=$WORK/soak.tsv
 started=$(date +%s.%N)
 length=$(awk -v m="$minutes" 'BEGIN { print m * 60 }')
@@ -114,3 +121,17 @@ awk -v hz="$(getconf CLK_TCK)" '
       100 * (cpu[n] - cpu[1]) / hz / (t[n] - t[1]), 100 * (srv[n] - srv[1]) / hz / (t[n] - t[1])
   }' "$table"
 echo "table: $root/$build/win32-soak.tsv"
+echo "the soak's CPU ticks by thread:"
+thread_shares "$soak_threads"
+
+echo "== Idle: the port open, the sensor silent (its fault \"silent\"), 30 s"
+echo "fault silent" >&3
+sleep 5
+threads_from=$(thread_ticks)
+tool_from=$(cpu_ticks "$TOOL_PID") server_from=$(cpu_ticks "$server") idle_from=$(date +%s.%N)
+sleep 30
+thread_shares "$threads_from"
+awk -v hz="$(getconf CLK_TCK)" -v t="$(awk -v a="$idle_from" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')" \
+  -v tool="$(($(cpu_ticks "$TOOL_PID") - tool_from))" -v server="$(($(cpu_ticks "$server") - server_from))" \
+  'BEGIN { printf "CPU while idle: np72.exe %.2f %% of one core, wineserver %.2f %% (%d and %d ticks of 1/%d s in %.1f s)\n",
+             100 * tool / hz / t, 100 * server / hz / t, tool, server, hz, t }'

@@ -2,8 +2,9 @@
 # Builds the Windows front-end from scratch with mingw-w64 and runs its tests
 # under Wine and Xvfb: the window and its controls in-process, then the real
 # np72.exe against the pty simulator mapped to COM5, and under stress against
-# one on COM6 that comes back after each hang-up. Ends with a screenshot of
-# the active window with live data. Needs mingw-w64, wine, xvfb, imagemagick.
+# one on COM6 that comes back after each hang-up; then the window's place on
+# a 1920 x 1080 screen at 144 dpi, with a screenshot of it. Ends with a
+# screenshot of the active window with live data. Needs mingw-w64, wine, xvfb, imagemagick.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -69,10 +70,22 @@ wineserver -k; wineserver -w
 
 export NP72_SIM_LOG="Z:$work/sim.log" NP72_SIM_COMMANDS="Z:$work/commands"
 xvfb-run -a -s "-screen 0 2560x1600x24" \
-  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 2>&1 | tee "$work/ctest.log"
+  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 -LE screen_1080 2>&1 | tee "$work/ctest.log"
 status=${PIPESTATUS[0]}
 StopSimulator
 StopReturningSimulator "$stress"
+
+# A laptop's screen, 1920 x 1080: the window opens where it fits at 144 dpi.
+# Then a look at it there, the whole screen.
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 120 -L screen_1080 2>&1 | tee -a "$work/ctest.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  wine explorer /desktop=np72,1920x1080 "$1" & sleep 10
+  import -window root "$2"; wineserver -k' _ "$(winepath -w "$build/src/win32/np72.exe")" \
+  "$root/$build/np72-1080p-144dpi.png" >/dev/null 2>&1 && echo "screenshot: $root/$build/np72-1080p-144dpi.png"
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 
 # The active window with live data, for a look at cut or wrapped texts.
 # The sensor is present at start, so the tool opens it without an arrival.

@@ -13,14 +13,21 @@ void TForm1::WMDeviceChange(const DeviceChange& event) {
 
   if (session_.PrevDevCode == kDevNodesChanged && session_.CurDevCode == kDeviceArrival) {
     window_.AppendLine(Control::LogMemo, "Подкл.");
-    if (NamesSensor(event.interfaceName)) OpenArrivedSensor(event.interfaceName);
+    if (NamesSensor(event.interfaceName)) TakeArrivedSensor(event.interfaceName);
   }
   // Only the opened sensor's own removal closes the port: other devices come
   // and go beside it.
   if (session_.CurDevCode == kDeviceRemoveComplete && !session_.OpenedDevice.empty() &&
       SameDeviceInstance(DeviceInstanceOf(event.interfaceName), session_.OpenedDevice)) {
-    CloseVanishedSensor();
+    EndVanishedSensor();
   }
+}
+
+void TForm1::TakeArrivedSensor(const std::string& interface_name) {
+  // The port is still open only because closing it failed when its sensor
+  // went: it is closed now, or nothing can be opened.
+  if (session_.OpenedDeviceGone && !CloseVanishedSensor()) return;
+  OpenArrivedSensor(interface_name);
 }
 
 void TForm1::OpenArrivedSensor(const std::string& interface_name) {
@@ -35,15 +42,22 @@ void TForm1::OpenArrivedSensor(const std::string& interface_name) {
     return;
   }
   session_.OpenedDevice = DeviceInstanceOf(interface_name);
+  session_.OpenedDeviceGone = false;
   SendShortCommand(CmdReadSettings);
   Timer1.SetEnabled(true);
 }
 
 void TForm1::ComPort1DeviceGone() {
-  CloseVanishedSensor();
+  EndVanishedSensor();
 }
 
-void TForm1::CloseVanishedSensor() {
+void TForm1::EndVanishedSensor() {
+  const std::string gone = session_.OpenedDevice;
+  // Another sensor plugged in while this one was open takes its place.
+  if (CloseVanishedSensor()) OpenPresentSensors(gone);
+}
+
+bool TForm1::CloseVanishedSensor() {
   window_.AppendLine(Control::LogMemo, "Откл.");
   Timer1.SetEnabled(false);
   try {
@@ -52,13 +66,16 @@ void TForm1::CloseVanishedSensor() {
     window_.AppendLine(Control::LogMemo, "try.");
   }
   // A close that failed left the port open: the sensor stays recorded, so
-  // that its next removal tries again.
-  if (!ComPort1.Connected()) session_.OpenedDevice.clear();
+  // that its next removal, or the next sensor's arrival, tries again.
+  session_.OpenedDeviceGone = ComPort1.Connected();
+  if (session_.OpenedDeviceGone) return false;
+  session_.OpenedDevice.clear();
+  return true;
 }
 
-void TForm1::OpenPresentSensors() {
+void TForm1::OpenPresentSensors(const std::string& gone_device) {
   for (const std::string& name : notifications_.PresentInterfaces()) {
-    if (!NamesSensor(name)) continue;
+    if (!NamesSensor(name) || SameDeviceInstance(DeviceInstanceOf(name), gone_device)) continue;
     window_.AppendLine(Control::LogMemo, "Подкл.");
     OpenArrivedSensor(name);
   }

@@ -13,14 +13,15 @@ std::string InterfaceNameOf(const UdevRecord& record) {
 }
 
 void Hotplug::Subscribe(WindowHandle) {
+  // The monitor first, so that no device plugged in meanwhile is missed.
   source_.Start([this](const UdevRecord& record) { OnRecord(record); });
+  for (const UdevRecord& record : source_.Present()) Learn(record);
 }
 
 std::vector<std::string> Hotplug::PresentInterfaces() {
   std::vector<std::string> names;
-  for (const UdevRecord& record : source_.Present()) {
-    const auto [entry, fresh] = known_.try_emplace(record.syspath, Known{InterfaceNameOf(record), record.devnode});
-    if (fresh && !entry->second.interfaceName.empty()) names.push_back(entry->second.interfaceName);
+  for (const auto& [syspath, known] : known_) {
+    if (!known.interfaceName.empty()) names.push_back(known.interfaceName);
   }
   return names;
 }
@@ -32,16 +33,27 @@ std::string Hotplug::PortName(const std::string& interfaceName) {
   return {};
 }
 
+bool Hotplug::Learn(const UdevRecord& record) {
+  const Known learnt{InterfaceNameOf(record), record.devnode};
+  const auto [entry, fresh] = known_.try_emplace(record.syspath, learnt);
+  if (fresh) return true;
+  // Found at start while udev was still completing its record, the device
+  // had no properties yet: its own add brings them.
+  if (entry->second == learnt) return false;
+  entry->second = learnt;
+  return true;
+}
+
 void Hotplug::OnRecord(const UdevRecord& record) {
   if (record.action == "add") {
     // The enumeration at start may have reported it already.
-    const auto [entry, fresh] = known_.try_emplace(record.syspath, Known{InterfaceNameOf(record), record.devnode});
-    if (!fresh) return;
+    if (!Learn(record)) return;
     Deliver(kDevNodesChanged, {});
-    Deliver(kDeviceArrival, entry->second.interfaceName);
+    Deliver(kDeviceArrival, known_.at(record.syspath).interfaceName);
   } else if (record.action == "remove") {
     const auto entry = known_.find(record.syspath);
     const std::string name = entry != known_.end() ? entry->second.interfaceName : InterfaceNameOf(record);
+    // Gone from the present devices before anyone hears of it.
     if (entry != known_.end()) known_.erase(entry);
     Deliver(kDeviceRemoveComplete, name);
     Deliver(kDevNodesChanged, {});

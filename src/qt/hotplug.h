@@ -30,7 +30,9 @@ class Hotplug final : public DeviceNotifications, public PortLookup {
   // Where the events go: the form's device-change handler.
   void SetReceiver(Receiver receiver) { receiver_ = std::move(receiver); }
 
+  // Starts udev's monitor, then takes in the devices present.
   void Subscribe(WindowHandle window) override;
+  // Every device known now: present at start or added since, and not removed.
   std::vector<std::string> PresentInterfaces() override;
   // The device node of a tty that udev reported under that name; empty for
   // any other name.
@@ -40,7 +42,10 @@ class Hotplug final : public DeviceNotifications, public PortLookup {
   struct Known {
     std::string interfaceName;
     std::string devnode;
+    bool operator==(const Known&) const = default;
   };
+  // Takes in a present or added device; false when it tells nothing new.
+  bool Learn(const UdevRecord& record);
   void OnRecord(const UdevRecord& record);
   void Deliver(std::uint32_t code, const std::string& interfaceName);
 

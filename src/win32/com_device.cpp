@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "link/device_gone.h"
+#include "win32/held_bytes.h"
 #include "win32/overlapped_call.h"
 #include "win32/text.h"
 
@@ -15,18 +15,21 @@ namespace np72::win32 {
 namespace {
 
 constexpr UINT kPortNotice = WM_APP + 1;
-// Wine's pty waits end at once: between two looks at an unchanged queue the monitor pauses.
-constexpr DWORD kIdlePauseMs = 15;
-constexpr DWORD kLineEvents =
-    EV_RXCHAR | EV_TXEMPTY | EV_RXFLAG | EV_RING | EV_BREAK | EV_CTS | EV_DSR | EV_ERR | EV_RLSD | EV_RX80FULL;
 // The driver's own write time-out, the one the write queue counts with:
 // 100 ms a byte plus 1 s. The queue counts it from the moment a frame was
 // written, the driver from the start of the transfer, which is never sooner.
 constexpr auto kWriteConstantMs = static_cast<DWORD>(WriteTimeoutMs(0));
 constexpr auto kWriteMsPerByte = static_cast<DWORD>(WriteTimeoutMs(1) - WriteTimeoutMs(0));
-// Reads return at once with what has arrived; under Wine a read that finds
-// nothing waits for the first byte instead.
+// Reads return at once with what is buffered, else on the first byte, else
+// after this long with nothing; the monitor then simply reads again. An hour
+// keeps an idle port asleep; the value must stay below MAXDWORD.
+constexpr DWORD kFirstByteWaitMs = 60 * 60 * 1000;
+// A read of bytes already queued returns at once; this bounds a driver that does not.
 constexpr DWORD kReadPatienceMs = 200;
+// After a failed read that does not mean the device is gone, the monitor
+// waits this long before it reads again, so that a failure repeating at once
+// cannot spin it.
+constexpr DWORD kFailedReadPauseMs = 100;
 // How long Close waits for the monitor: long enough for a monitor whose
 // cancelled wait did not end to give it up and end itself.
 constexpr DWORD kMonitorEndPatienceMs = kCancelPatienceMs + 1000;
@@ -53,10 +56,8 @@ bool Configure(HANDLE port) {
   dcb.fAbortOnError = FALSE;
   if (!SetCommState(port, &dcb)) return false;
   SetupComm(port, 1024, 1024);
-  COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, kWriteMsPerByte, kWriteConstantMs};
-  SetCommTimeouts(port, &timeouts);
-  SetCommMask(port, kLineEvents);
-  return true;
+  COMMTIMEOUTS timeouts{MAXDWORD, MAXDWORD, kFirstByteWaitMs, kWriteMsPerByte, kWriteConstantMs};
+  return SetCommTimeouts(port, &timeouts) != FALSE;
 }
 
 struct Transferred {
@@ -90,6 +91,23 @@ bool Gone(long pending) {
   return pending < 0 && MeansDeviceGone(PortCall::Status, GetLastError());
 }
 
+// Appends the bytes waiting in the driver's input queue, as many as `call`
+// holds, and reads no more than that: a longer read would wait under Wine.
+// `call` is used again for the next read; a new one replaces it when the
+// driver kept it. False when the device is gone.
+bool ReadQueued(HANDLE port, std::unique_ptr<Pending>& call, std::vector<std::uint8_t>& into) {
+  const long queued = QueuedBytes(port);
+  if (Gone(queued)) return false;
+  if (queued <= 0) return true;
+  if (!call) call = std::make_unique<Pending>(HeldBytes::kLimit);
+  const auto size = static_cast<DWORD>(std::min<std::size_t>(static_cast<std::size_t>(queued), call->bytes.size()));
+  const Transferred read = Transfer(port, call, kReadPatienceMs, [&](Pending& memory) {
+    return ReadFile(port, memory.bytes.data(), size, nullptr, &memory.overlapped) != FALSE;
+  });
+  if (read.error == ERROR_SUCCESS) into.insert(into.end(), call->bytes.begin(), call->bytes.begin() + read.count);
+  return !MeansDeviceGone(PortCall::Transfer, read.error);
+}
+
 }  // namespace
 
 struct ComDevice::Watch {
@@ -98,6 +116,7 @@ struct ComDevice::Watch {
   ~Watch() {
     CloseHandle(port);
     CloseHandle(stop);
+    CloseHandle(taken);
   }
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
@@ -107,6 +126,11 @@ struct ComDevice::Watch {
   void ReportGone() {
     if (!gone_reported.exchange(true)) Post(kGone);
   }
+  // Monitor: hands bytes over to the window thread and tells it, unless a
+  // notification it has not yet taken will.
+  void HandOver(std::span<const std::uint8_t> bytes) {
+    if (held.HandOver(bytes)) Post(kBytes);
+  }
 
   const HWND hwnd;
   const unsigned generation;
@@ -115,9 +139,10 @@ struct ComDevice::Watch {
   const HANDLE port;
   const std::function<void()> end_hook;
   const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::atomic<bool> notice_pending{false};
-  std::atomic<bool> read_since_notice{false};
+  // Set when the window thread takes bytes: a full hand-over has room again.
+  const HANDLE taken = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   std::atomic<bool> gone_reported{false};
+  HeldBytes held;
 };
 
 ComDevice::ComDevice(MainWindow& window) : hwnd_(window.Hwnd()) {
@@ -156,8 +181,6 @@ bool ComDevice::Open(const std::string& name) {
   writer_ = std::make_unique<ComWriteChannel>(port, [watch] { watch->ReportGone(); });
   watch_ = std::move(watch);
   monitor_ = monitor;
-  reported_ = 0;
-  read_since_report_ = false;
   return true;
 }
 
@@ -176,7 +199,7 @@ void ComDevice::Close() {
   monitor_ = nullptr;
   // A notification the monitor had already handed over still runs, before
   // the port goes; later ones belong to a closed opening.
-  if (watch_->notice_pending.exchange(false) && events_ != nullptr) DeliverBytes();
+  if (events_ != nullptr) DeliverBytes();
   watch_.reset();
   CloseHandle(port_);
   port_ = INVALID_HANDLE_VALUE;
@@ -211,55 +234,60 @@ void CALLBACK ComDevice::OnWriteTimer(HWND hwnd, UINT, UINT_PTR timer, DWORD) no
 
 std::size_t ComDevice::Read(std::uint8_t* data, std::size_t size) {
   if (!watch_ || size == 0) return 0;
-  auto call = std::make_unique<Pending>(size);
-  const Transferred read = Transfer(port_, call, kReadPatienceMs, [&](Pending& memory) {
-    return ReadFile(port_, memory.bytes.data(), static_cast<DWORD>(size), nullptr, &memory.overlapped) != FALSE;
-  });
-  if (MeansDeviceGone(PortCall::Transfer, read.error)) watch_->ReportGone();
-  read_since_report_ = true;
-  watch_->read_since_notice = true;
-  if (read.error != ERROR_SUCCESS) return 0;
-  std::memcpy(data, call->bytes.data(), read.count);
-  return read.count;
+  const std::size_t count = watch_->held.Take(data, size);
+  if (count > 0) SetEvent(watch_->taken);
+  return count;
 }
 
 DWORD WINAPI ComDevice::Monitor(void* share) {
   const std::shared_ptr<Watch> watch = std::move(*static_cast<std::shared_ptr<Watch>*>(share));
   delete static_cast<std::shared_ptr<Watch>*>(share);
-  auto wait = std::make_unique<Pending>();
-  bool waiting = false;  // a line-event wait is under way
-  long seen = 0;
+  // One byte at a time: a longer read waits under Wine until its whole buffer is full.
+  auto first = std::make_unique<Pending>(1);
+  std::unique_ptr<Pending> queued;
+  bool reading = false;  // a read of the first byte is under way
   for (;;) {
-    ResetEvent(wait->overlapped.hEvent);
+    if (watch->held.Full()) {
+      const HANDLE waits[] = {watch->stop, watch->taken};
+      if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) break;
+      continue;
+    }
     DWORD error = ERROR_SUCCESS;
-    if (!WaitCommEvent(watch->port, &wait->mask, &wait->overlapped)) error = GetLastError();
-    if (error == ERROR_IO_PENDING) {
-      const HANDLE waits[] = {watch->stop, wait->overlapped.hEvent};
+    DWORD count = 0;
+    if (!ReadFile(watch->port, first->bytes.data(), 1, nullptr, &first->overlapped)) error = GetLastError();
+    if (error == ERROR_SUCCESS || error == ERROR_IO_PENDING) {
+      const HANDLE waits[] = {watch->stop, first->overlapped.hEvent};
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
-        waiting = true;
+        reading = true;
         break;
       }
-      DWORD ignored = 0;
-      error = GetOverlappedResult(watch->port, &wait->overlapped, &ignored, FALSE) ? ERROR_SUCCESS : GetLastError();
+      error = GetOverlappedResult(watch->port, &first->overlapped, &count, FALSE) ? ERROR_SUCCESS : GetLastError();
     }
-    // Whatever ended the wait, the queue tells what is there.
-    const long pending = QueuedBytes(watch->port);
-    if (Gone(pending) || MeansDeviceGone(PortCall::Transfer, error)) {
+    // A hang-up ends the pending read, and every later one fails the same way at once.
+    if (MeansDeviceGone(PortCall::Transfer, error)) {
       watch->ReportGone();
       break;
     }
-    if (pending > 0 && !watch->notice_pending && (pending != seen || watch->read_since_notice)) {
-      watch->read_since_notice = false;
-      watch->notice_pending = true;
-      seen = pending;
-      watch->Post(kBytes);
+    if (error != ERROR_SUCCESS) {
+      if (WaitForSingleObject(watch->stop, kFailedReadPauseMs) == WAIT_OBJECT_0) break;
       continue;
     }
-    if (pending == 0) seen = 0;
-    if (WaitForSingleObject(watch->stop, kIdlePauseMs) == WAIT_OBJECT_0) break;
+    // The long wait ended with nothing.
+    if (count == 0) continue;
+    // The first byte, then whatever queued behind it, go over together.
+    std::vector<std::uint8_t> came{first->bytes.front()};
+    const bool gone = !ReadQueued(watch->port, queued, came);
+    watch->HandOver(came);
+    if (gone) {
+      watch->ReportGone();
+      break;
+    }
   }
+  // Cancelled at once: a read left pending would take a byte meant for the
+  // port's next opening.
+  if (reading) CancelIoEx(watch->port, &first->overlapped);
   if (watch->end_hook) watch->end_hook();
-  if (waiting) Finish(watch->port, wait, 0);
+  if (reading) Finish(watch->port, first, 0);
   return 0;
 }
 
@@ -267,22 +295,15 @@ void ComDevice::OnNotice(WPARAM generation, LPARAM notice) {
   if (!watch_ || generation != watch_->generation || events_ == nullptr) return;
   if (notice == kGone) {
     events_->DeviceGone();
-  } else if (watch_->notice_pending.exchange(false)) {
+  } else {
     DeliverBytes();
   }
 }
 
 void ComDevice::DeliverBytes() {
-  const long pending = QueuedBytes(port_);
-  if (Gone(pending)) {
-    watch_->ReportGone();
-    return;
-  }
-  // Reported again only when more bytes came or some were taken since.
-  if (pending == 0 || (pending <= reported_ && !read_since_report_)) return;
-  reported_ = pending;
-  read_since_report_ = false;
-  events_->Received(static_cast<int>(pending));
+  // Reported again only when more bytes came since.
+  const std::size_t count = watch_->held.TakeNotice();
+  if (count > 0) events_->Received(static_cast<int>(count));
 }
 
 }  // namespace np72::win32

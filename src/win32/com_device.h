@@ -1,6 +1,7 @@
-// The COM port behind ComPort1. A monitoring thread watches the line and
-// posts a notification to the window thread when bytes arrived or the
-// device went away; the window thread reads the pending count itself.
+// The COM port behind ComPort1. A monitoring thread waits on the bytes
+// themselves, with a read of one byte that ends when it comes, takes what
+// queued behind it, holds all of it for the window thread and posts a
+// notification, or one that the device went away; Read takes held bytes.
 // Writes never wait: they go through the core's WriteQueue, which drops a
 // frame the sensor has not taken within its time-out, counted from the
 // moment it was written, so a stalled sensor neither freezes the window nor
@@ -35,7 +36,8 @@ class ComDevice final : public SerialDevice {
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
   // For tests: runs on the monitoring thread of every later opening just
-  // before it ends, to stage a driver that is slow to end the monitor's wait.
+  // before it ends, to stage a driver that is slow to end the monitor's
+  // cancelled read.
   void SetMonitorEndHook(std::function<void()> hook) { monitor_end_hook_ = std::move(hook); }
 
  private:
@@ -63,9 +65,6 @@ class ComDevice final : public SerialDevice {
   WriteQueue writes_;
   // Exists while the port is open.
   std::unique_ptr<ComWriteChannel> writer_;
-  // Window thread only: the count last reported, and whether anything was read since.
-  long reported_ = 0;
-  bool read_since_report_ = false;
 };
 
 }  // namespace np72::win32

@@ -12,7 +12,8 @@ namespace np72::win32 {
 
 // The event type and, from a device-interface record, the interface name.
 // The record is read only for the codes that carry one, and no further than
-// its own size says.
+// its own size says. The name may come in ANSI or in UTF-16: the record
+// tells which, and either gives the same UTF-8 name.
 DeviceChange DecodeDeviceChange(WPARAM event_type, const void* record);
 
 class WindowDeviceNotifications final : public DeviceNotifications {

@@ -13,6 +13,7 @@
 #include "win32/text.h"
 #include "window/control_table.h"
 #include "window/form1.h"
+#include "window/placement.h"
 
 namespace np72::win32 {
 
@@ -72,6 +73,19 @@ void SetWidth(HWND control, int width) {
   InvalidateRect(control, nullptr, TRUE);
 }
 
+// `frame` moved the least needed to lie wholly in the work area of the
+// monitor it would open on.
+RECT InWorkArea(const RECT& frame) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return frame;
+  const auto screen_rect = [](const RECT& rect) {
+    return ScreenRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  };
+  const ScreenRect placed = PlaceInWorkArea(screen_rect(frame), screen_rect(monitor.rcWork));
+  return RECT{placed.left, placed.top, placed.Right(), placed.Bottom()};
+}
+
 bool IsReadOnlyEdit(HWND control) {
   wchar_t name[8] = {};
   GetClassNameW(control, name, 8);
@@ -90,12 +104,14 @@ MainWindow::MainWindow() {
   controls_[static_cast<std::size_t>(Control::Form1)] = hwnd_;
   CreateControls();
   // On a scaled display the window and everything in it grow with the scale,
-  // its place on the screen too.
+  // its place on the screen too, as far as the screen has room: the whole
+  // window stays on it, clear of the task bar.
   dpi_ = DpiOf(hwnd_);
   const SIZE frame = FrameAround(hwnd_, {0, 0}, kTableDpi);
   const SIZE outer = FrameScaled({kMainWindow.width - frame.cx, kMainWindow.height - frame.cy}, kTableDpi, dpi_);
-  SetWindowPos(hwnd_, nullptr, Scaled(kMainWindow.left), Scaled(kMainWindow.top), outer.cx, outer.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int left = Scaled(kMainWindow.left), top = Scaled(kMainWindow.top);
+  const RECT placed = InWorkArea({left, top, left + outer.cx, top + outer.cy});
+  SetWindowPos(hwnd_, nullptr, placed.left, placed.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   LayOut();
 }
 

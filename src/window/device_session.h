@@ -40,6 +40,8 @@ struct DeviceSession {
   // The device instance (USB\VID_0483&PID_5740\<serial>) whose arrival opened
   // the port; empty while no sensor is open.
   std::string OpenedDevice;
+  // That sensor went, but closing its port failed: the port is still open.
+  bool OpenedDeviceGone = false;
   VoltageHistory History;
   // In the order MaskEdit4, MaskEdit3, MaskEdit2, MaskEdit1.
   std::array<ReportedSetting, 4> Reported{};

@@ -71,9 +71,14 @@ class TForm1 final : public ComPortEvents, public ResponseOutputs {
   void SendWriteSettings(std::int16_t pressure_setting, std::int16_t threshold1, std::int16_t threshold2,
                          std::int16_t threshold3);
   std::int16_t SettingToWrite(std::size_t index, Control field) const;
+  void TakeArrivedSensor(const std::string& interface_name);
   void OpenArrivedSensor(const std::string& interface_name);
-  void CloseVanishedSensor();
-  void OpenPresentSensors();
+  // Closes the port of the sensor that went, then opens another one present.
+  void EndVanishedSensor();
+  // False when the close failed and the port is still open.
+  bool CloseVanishedSensor();
+  // Every sensor plugged in now, as if it had just arrived, but the one named.
+  void OpenPresentSensors(const std::string& gone_device = {});
 
   WindowOps& window_;
   PortLookup& lookup_;

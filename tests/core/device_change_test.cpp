@@ -11,13 +11,26 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+const std::string kSecondSensorInterface =
+    "\\\\?\\USB#VID_0483&PID_5740#NP72000456#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+const Bytes kReadSettings{0x5D, 0x06, 0, 0, 0, 0, 0, 0x5B};
+
 class DeviceChangeTest : public FormTest {
  protected:
+  DeviceChangeTest() { fakes.lookup.ports[kSecondSensorInterface] = "COM6"; }
   void SetUp() override {
     form.FormCreate();
     Forget();
   }
   Lines& log() { return fakes.window.log; }
+  // The sensor opened, then removed with a close that raises: its port is
+  // still open, and closing still raises.
+  void OpenThenFailToClose() {
+    PlugIn();
+    fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
+    Remove();
+    ASSERT_TRUE(form.ComPort1.Connected());
+  }
 };
 
 TEST_F(DeviceChangeTest, ArrivalOpensTheSensorsPort) {
@@ -87,15 +100,6 @@ TEST_F(DeviceChangeTest, CodesAreTheLow16BitsUnsigned) {
   form.WMDeviceChange({0x12340007u, {}});
   form.WMDeviceChange({0xFFFF8004u, {}});
   EXPECT_EQ(log(), (Lines{"0---7", "7---32772"}));
-}
-
-TEST_F(DeviceChangeTest, ASecondArrivalWhileConnectedOnlyLogs) {
-  PlugIn();
-  Forget();
-  PlugIn(kSensorPortInterface);
-  EXPECT_EQ(log(), (Lines{"32768---7", "7---32768", "Подкл."}));
-  EXPECT_EQ(fakes.serial.opened.size(), 1u);
-  EXPECT_TRUE(fakes.serial.written.empty());
 }
 
 TEST_F(DeviceChangeTest, AFriendlyNameOfTheWrongTypeEscapesTheHandler) {
@@ -186,10 +190,7 @@ TEST_F(DeviceChangeTest, AFailingCloseIsLogged) {
 // A close that failed leaves the port open: the sensor's next removal tries
 // again, and once it is closed the next sensor plugged in is opened.
 TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
-  PlugIn();
-  fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
-  Remove();
-  ASSERT_TRUE(form.ComPort1.Connected());
+  OpenThenFailToClose();
   fakes.serial.onClose = nullptr;
   Forget();
   Remove();
@@ -201,6 +202,21 @@ TEST_F(DeviceChangeTest, AFailedCloseIsTriedAgainAndDoesNotWedgeTheLink) {
   EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
 }
 
+TEST_F(DeviceChangeTest, AnArrivalWhoseCloseFailsAgainOpensNothing) {
+  OpenThenFailToClose();
+  Forget();
+  PlugIn();
+  EXPECT_EQ(log(), (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "try."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_TRUE(fakes.serial.written.empty());
+  EXPECT_FALSE(form.Timer1.Enabled());
+  // The next arrival tries once more.
+  fakes.serial.onClose = nullptr;
+  PlugIn();
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM5"}));
+  EXPECT_TRUE(form.Timer1.Enabled());
+}
+
 TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
   PlugIn();
   fakes.serial.onClose = [] { throw std::runtime_error("device busy"); };
@@ -209,6 +225,126 @@ TEST_F(DeviceChangeTest, AFailedCloseAfterAPortGoneIsTriedAgainOnRemoval) {
   Remove();
   EXPECT_FALSE(form.ComPort1.Connected());
   EXPECT_EQ(fakes.serial.closes, 2);
+}
+
+// A sensor arriving while a port is open: the open sensor's own other
+// interface (or the same sensor plugged back in), or a second sensor.
+struct Arriving {
+  const char* who;
+  std::string interfaceName;
+  std::string port;
+};
+
+void PrintTo(const Arriving& arriving, std::ostream* out) {
+  *out << arriving.who;
+}
+
+class ArrivalWhileOpenTest : public DeviceChangeTest, public ::testing::WithParamInterface<Arriving> {};
+
+// One port at a time.
+TEST_P(ArrivalWhileOpenTest, OnlyLogs) {
+  PlugIn();
+  Forget();
+  PlugIn(GetParam().interfaceName);
+  EXPECT_EQ(log(), (Lines{"32768---7", "7---32768", "Подкл."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_TRUE(fakes.serial.written.empty());
+  EXPECT_EQ(fakes.serial.closes, 0);
+}
+
+// A close that raised left the port open after its sensor went: the arrival
+// closes it and opens the arrived sensor.
+TEST_P(ArrivalWhileOpenTest, AfterAFailedCloseClosesThePortAndOpensTheSensor) {
+  OpenThenFailToClose();
+  fakes.serial.onClose = nullptr;
+  Forget();
+  PlugIn(GetParam().interfaceName);
+  EXPECT_EQ(log(), (Lines{"32772---7", "7---32768", "Подкл.", "Откл.", "NP72:  " + GetParam().port}));
+  EXPECT_EQ(fakes.serial.closes, 2);
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", GetParam().port}));
+  EXPECT_TRUE(form.ComPort1.Connected());
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.serial.written, (std::vector<Bytes>{kReadSettings}));
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство активно");
+  // The sensor now open is the one whose removal closes the port.
+  Remove(GetParam().interfaceName);
+  EXPECT_FALSE(form.ComPort1.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(SameOrSecondSensor, ArrivalWhileOpenTest,
+                         ::testing::Values(Arriving{"same", kSensorPortInterface, "COM5"},
+                                           Arriving{"second", kSecondSensorInterface, "COM6"}),
+                         [](const auto& arriving) { return arriving.param.port == "COM5" ? "Same" : "Second"; });
+
+// The opened sensor goes while a second one, plugged in meanwhile, stays: the
+// second is opened as if it had just arrived.
+struct Going {
+  const char* how;
+  bool byRemoval;  // else the port reports its device gone
+  Lines log;
+};
+
+void PrintTo(const Going& going, std::ostream* out) {
+  *out << going.how;
+}
+
+class TakeOverTest : public DeviceChangeTest, public ::testing::WithParamInterface<Going> {};
+
+TEST_P(TakeOverTest, WhenTheOpenedSensorGoesAnotherPluggedInIsOpened) {
+  PlugIn();
+  PlugIn(kSecondSensorInterface);
+  // The host may still count the first among the present devices (a port
+  // that failed before the host's removal); a flash drive is no sensor.
+  fakes.notifications.present = {kFlashDriveInterface, kSensorInterface, kSecondSensorInterface};
+  Forget();
+  if (GetParam().byRemoval) {
+    Remove();
+  } else {
+    fakes.serial.events->DeviceGone();
+  }
+  EXPECT_EQ(log(), GetParam().log);
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5", "COM6"}));
+  EXPECT_TRUE(form.ComPort1.Connected());
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.serial.written, (std::vector<Bytes>{kReadSettings}));
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство активно");
+  // Now the second sensor's removal is the one that closes the port.
+  Forget();
+  fakes.notifications.present = {};
+  Remove(kSecondSensorInterface);
+  EXPECT_EQ(Lines(log().end() - 2, log().end()), (Lines{"7---32772", "Откл."}));
+  EXPECT_FALSE(form.ComPort1.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByRemovalOrPortGone, TakeOverTest,
+    ::testing::Values(Going{"removal", true, {"32768---7", "7---32772", "Откл.", "Подкл.", "NP72:  COM6"}},
+                      Going{"device gone", false, {"Откл.", "Подкл.", "NP72:  COM6"}}),
+    [](const auto& going) { return going.param.byRemoval ? "Removal" : "DeviceGone"; });
+
+TEST_F(DeviceChangeTest, WhenTheOpenedSensorGoesAloneTheLinkWaits) {
+  PlugIn();
+  fakes.notifications.present = {kSensorInterface};  // not yet gone for the host
+  Forget();
+  fakes.serial.events->DeviceGone();
+  EXPECT_EQ(log(), (Lines{"Откл."}));
+  EXPECT_EQ(fakes.serial.opened, (Lines{"COM5"}));
+  EXPECT_FALSE(form.ComPort1.Connected());
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство не определено");
+}
+
+// A sensor that was never opened has no link to end.
+TEST_F(DeviceChangeTest, TheRemovalOfASensorWhoseOpenFailedLeavesARunningTimer) {
+  fakes.serial.openSucceeds = false;
+  PlugIn();
+  form.Button8Click();  // the operator starts the poll by hand
+  ASSERT_TRUE(form.Timer1.Enabled());
+  Forget();
+  Remove();
+  EXPECT_EQ(log(), (Lines{"32768---7", "7---32772"}));
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.ticks.stops, 0);
+  EXPECT_EQ(fakes.serial.closes, 0);
 }
 
 TEST_F(DeviceChangeTest, AReceiveEventHandedOverBeforeCloseStillRuns) {

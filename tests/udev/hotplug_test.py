@@ -133,24 +133,32 @@ class Unit:
         self.simulator = None
         self.master = self.slave = -1
 
-    def _records(self):
+    def _usb_id(self):
         # udev keeps a serial in ID_SERIAL_SHORT; without one (a serial with
         # odd characters is dropped) ID_SERIAL is only <vendor>_<model>.
         serial = f"E: ID_SERIAL=Vendor_{self.model}\n"
         if self.serial is not None:
             serial = f"E: ID_SERIAL=Vendor_{self.model}_{self.serial}\nE: ID_SERIAL_SHORT={self.serial}\n"
-        usb_id = (f"E: ID_VENDOR_ID={self.vendor}\nE: ID_MODEL_ID={self.product}\n{serial}"
-                  f"E: ID_MODEL={self.model}\nE: ID_BUS=usb\n")
-        return (f"P: {self.usb[len('/sys'):]}\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n{usb_id}"
+        return (f"E: ID_VENDOR_ID={self.vendor}\nE: ID_MODEL_ID={self.product}\n{serial}"
+                f"E: ID_MODEL={self.model}\nE: ID_BUS=usb\n")
+
+    def _tty_properties(self):
+        """What udev's rules add to the kernel's record of the tty."""
+        return (f"{self._usb_id()}E: ID_USB_INTERFACE_NUM=00\nE: ID_USB_DRIVER={self.driver}\n"
+                f"E: ID_PATH=pci-0000:00:14.0-usb-0:{self.usb.rsplit('-', 1)[1]}:1.0\n")
+
+    def _records(self, tty_complete):
+        return (f"P: {self.usb[len('/sys'):]}\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n{self._usb_id()}"
                 f"A: idVendor={self.vendor}\nA: idProduct={self.product}\nA: serial={self.serial or ''}\n"
                 f"A: product={self.model}\n\n"
                 f"P: {self.interface[len('/sys'):]}\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n"
                 f"E: DRIVER={self.driver}\nA: bInterfaceClass=02\n\n"
-                f"P: {self.tty[len('/sys'):]}\nE: SUBSYSTEM=tty\n"
-                f"E: DEVNAME={self.devnode}\n{usb_id}E: ID_USB_INTERFACE_NUM=00\nE: ID_USB_DRIVER={self.driver}\n"
-                f"E: ID_PATH=pci-0000:00:14.0-usb-0:{self.usb.rsplit('-', 1)[1]}:1.0\n")
+                f"P: {self.tty[len('/sys'):]}\nE: SUBSYSTEM=tty\nE: DEVNAME={self.devnode}\n"
+                + (self._tty_properties() if tty_complete else ""))
 
-    def plug(self):
+    def plug(self, tty_complete=True):
+        """Without tty_complete, the tty is there with the kernel's record only,
+        as udev's enumeration shows it while udev is still running its rules."""
         # Like the kernel, the node is there before udev announces it: a pty
         # of the unit's own, fresh on every plug.
         self.master, self.slave = os.openpty()
@@ -159,7 +167,15 @@ class Unit:
         os.symlink(os.ttyname(self.slave), self.testbed.get_root_dir() + self.devnode)
         self.simulator = Simulator(self.master)
         # Parents first: udev announces the USB device, its interface, then the tty.
-        self.testbed.add_from_string(self._records())
+        self.testbed.add_from_string(self._records(tty_complete))
+
+    def complete(self):
+        """udev has run its rules for the tty: its record gains the USB
+        properties, and udev's own add announces it."""
+        for line in self._tty_properties().splitlines():
+            name, value = line[len("E: "):].split("=", 1)
+            self.testbed.set_property(self.tty, name, value)
+        self.testbed.uevent(self.tty, "add")
 
     def unplug(self):
         # The kernel hangs the tty up and takes its node away; udev then
@@ -331,15 +347,34 @@ class RealHotplug(unittest.TestCase):
         self.assert_idle(second)
         self.assert_polled(first)
 
-        # udev's removal alone closes the first: its tty has not hung up yet.
+        # udev's removal alone closes the first (its tty has not hung up
+        # yet), and the second, plugged in all along, is opened in its place.
         first.remove()
-        self.assert_waiting()
-        first.hang_up()
-        # The second opens when it is plugged in again.
-        self.assertEqual(second.simulator.commands, [])
-        second.unplug()
-        second.plug()
         self.assert_active(second)
+        polls = first.polls()
+        time.sleep(2 * POLL_PERIOD)
+        self.assertEqual(first.polls(), polls, "the removed unit is still polled")
+        first.hang_up()
+
+        # The first back, left alone; the second's tty hangs up before udev
+        # says anything, and the first is opened in its place.
+        first.plug()
+        self.assert_idle(first)
+        second.hang_up()
+        self.assert_active(first)
+        second.remove()
+        self.assert_polled(first)
+
+    def test_sensor_whose_udev_record_is_completed_after_the_start(self):
+        # The tool enumerates while udev is still running its rules for the
+        # tty: no USB properties yet. udev's own add then brings them.
+        first = self.unit(sensor(self.testbed, "1-2", "ttyACM90", "NP72000123"))
+        first.plug(tty_complete=False)
+        self.start_tool()
+        self.assert_waiting(START_PATIENCE)
+        self.assertEqual(first.simulator.commands, [])
+        first.complete()
+        self.assert_active(first)
 
 
 if __name__ == "__main__":

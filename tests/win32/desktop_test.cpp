@@ -58,32 +58,9 @@ TEST(DesktopTest, TheProgramDeclaresPerMonitorDpiAwareness) {
   EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
 }
 
-// Wine reads the desktop's DPI from the user's registry as each process starts.
-class DisplayScale {
- public:
-  explicit DisplayScale(DWORD dpi) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
-                    nullptr);
-    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  ~DisplayScale() {
-    RegDeleteValueW(key_, L"LogPixels");
-    RegCloseKey(key_);
-  }
-  DisplayScale(const DisplayScale&) = delete;
-  DisplayScale& operator=(const DisplayScale&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-};
-
 TEST(DesktopTest, OnADisplayOf144DpiTheWindowStartsScaledByOneAndAHalf) {
   constexpr int kDpi = 144;
-  std::unique_ptr<Tool> tool;
-  {
-    DisplayScale scale(kDpi);
-    tool = std::make_unique<Tool>();
-  }
+  const std::unique_ptr<Tool> tool = StartAtDpi(kDpi);
   HWND window = tool->Window();
   RECT outer, client;
   GetWindowRect(window, &outer);

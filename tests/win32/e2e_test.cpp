@@ -165,11 +165,51 @@ TEST_F(ToolTest, TheSensorsRemovalRestoresTheWaitingLookAndStopsThePoll) {
   EXPECT_EQ(Polls(mark), 0u);
 }
 
+// The host may write a device-interface record's name in ANSI or in UTF-16;
+// the tool recognises its sensor in either, from another process.
+TEST_F(ToolTest, TheSensorIsRecognisedWhicheverCharacterSetItsRecordsComeIn) {
+  Start();
+  for (const Charset charset : {Charset::Utf16, Charset::Ansi, Charset::Utf16}) {
+    const char* what = charset == Charset::Utf16 ? "UTF-16" : "ANSI";
+    SetFriendlyName(kSerial, REG_SZ, std::wstring(L"USB Serial Device (COM5)"));
+    tool->DeviceChange(0x0007);
+    tool->DeviceChange(0x8000, SensorInterface(kSerial), charset);
+    EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == kActive; })) << what << ": " << tool->Text(Label10);
+    tool->DeviceChange(0x8004, SensorInterface(kSerial), charset);
+    EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == kWaiting; })) << what << ": " << tool->Text(Label10);
+  }
+}
+
 TEST_F(ToolTest, ASensorPluggedInBeforeTheStartIsOpened) {
   SetFriendlyName(kSerial, REG_SZ, std::wstring(L"USB Serial Device (COM5)"));
   Start();
   EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == kActive; })) << tool->Text(Label10);
   EXPECT_NE(tool->Text(LogMemo).find("NP72:  COM5"), std::string::npos) << tool->Text(LogMemo);
+}
+
+// A second sensor waits while the first is open, and is opened when the first
+// goes. Both name COM5, where the one simulator answers.
+TEST_F(ToolTest, WhenTheOpenedSensorGoesASecondPluggedInIsOpened) {
+  Start();
+  ArriveActive();
+  Arrive("NP72000124", L"USB Serial Device (COM5)");
+  const auto count = [&](const std::string& line) {
+    const std::string log = tool->Text(LogMemo);
+    std::size_t found = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("Подкл."), 2u);
+  EXPECT_EQ(count("NP72:  COM5"), 1u);
+
+  RemoveDeviceKey(kSerial);  // the host knows the first no more
+  const std::size_t mark = ReceivedFrames().size();
+  tool->DeviceChange(0x0007);
+  tool->DeviceChange(0x8004, SensorInterface(kSerial));
+  const std::string log = tool->Text(LogMemo);
+  EXPECT_NE(log.find("Откл.\r\nПодкл.\r\nNP72:  COM5"), std::string::npos) << log;
+  EXPECT_EQ(tool->Text(Label10), kActive);
+  EXPECT_TRUE(WaitFor([&] { return Received(mark, ShortCommand(CmdReadSettings)) && Polls(mark) >= 2; }));
 }
 
 TEST_F(ToolTest, ASecondStartShowsTheAlreadyRunningMessageAndEndsWhileTheFirstRunsOn) {

@@ -3,10 +3,12 @@
 #include <dbt.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "display_scale.h"
 #include "win32/text.h"
 #include "window/control_table.h"
 
@@ -107,18 +109,31 @@ void Tool::Click(Control control) const {
   SendMessageW(Of(control), BM_CLICK, 0, 0);
 }
 
-void Tool::DeviceChange(WPARAM code, const std::string& interface_name) const {
+void Tool::DeviceChange(WPARAM code, const std::string& interface_name, Charset charset) const {
   if (interface_name.empty()) {
     SendMessageW(window_, WM_DEVICECHANGE, code, 0);
     return;
   }
+  const std::wstring wide = win32::Wide(interface_name);
+  // The name's bytes and their zero, in the record's character set.
+  const std::size_t name_size =
+      charset == Charset::Utf16 ? (wide.size() + 1) * sizeof(wchar_t) : interface_name.size() + 1;
   constexpr std::size_t kNameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_A, dbcc_name);
-  std::vector<char> record(kNameOffset + interface_name.size() + 1, '\0');
-  auto* header = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_A*>(record.data());
-  header->dbcc_size = static_cast<DWORD>(record.size());
-  header->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-  interface_name.copy(record.data() + kNameOffset, interface_name.size());
+  std::vector<char> record(kNameOffset + name_size, '\0');
+  auto* header = reinterpret_cast<DEV_BROADCAST_HDR*>(record.data());
+  header->dbch_size = static_cast<DWORD>(record.size());
+  header->dbch_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  if (charset == Charset::Utf16) {
+    std::memcpy(record.data() + kNameOffset, wide.data(), wide.size() * sizeof(wchar_t));
+  } else {
+    interface_name.copy(record.data() + kNameOffset, interface_name.size());
+  }
   SendMessageW(window_, WM_DEVICECHANGE, code, reinterpret_cast<LPARAM>(record.data()));
+}
+
+std::unique_ptr<Tool> StartAtDpi(DWORD dpi) {
+  const testing_display::DisplayScale scale(dpi);
+  return std::make_unique<Tool>();
 }
 
 HWND MessageBoxOf(DWORD process_id) {

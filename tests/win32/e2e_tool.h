@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 namespace np72::e2e {
 
 using Frame = std::vector<std::uint8_t>;
+
+// The character sets a device-interface record's name may come in.
+enum class Charset { Ansi, Utf16 };
 
 // One np72.exe process and its main window.
 class Tool {
@@ -31,7 +35,7 @@ class Tool {
   bool Visible(Control control) const;
   void Click(Control control) const;
   // A WM_DEVICECHANGE as the host sends it; a name makes it a device-interface record.
-  void DeviceChange(WPARAM code, const std::string& interface_name = {}) const;
+  void DeviceChange(WPARAM code, const std::string& interface_name = {}, Charset charset = Charset::Ansi) const;
   // Closes the window; true when the process then ended.
   bool Close();
 
@@ -40,6 +44,8 @@ class Tool {
   HWND window_ = nullptr;
 };
 
+// An np72.exe started on a display of `dpi`.
+std::unique_ptr<Tool> StartAtDpi(DWORD dpi);
 // A started np72.exe whose window may never show.
 PROCESS_INFORMATION StartTool();
 // The "NP72 Viewer" box a process shows, or null.
