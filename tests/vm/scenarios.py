@@ -43,9 +43,9 @@ STALL_SECONDS = 12.0
 # resume was handed to the driver before it.
 BURST_WINDOW = 0.45
 BURST_LIMIT = 2
-# Whether the tool opens the next sensor when the open one goes. Until it
-# does, the test only reports what it saw; once it does, this turns True.
-TAKEOVER_REQUIRED = False
+# The tool opens the next sensor when the open one goes. False would only
+# report what was seen, for a tool that does not do it yet.
+TAKEOVER_REQUIRED = True
 
 results = []
 
