@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import stall  # noqa: E402
 from gadget import Gadget  # noqa: E402
 from peer import CMD_POLL_CURRENT, CMD_READ_SETTINGS, Peer  # noqa: E402
-from tool import USER, Tool, wait_for  # noqa: E402
+from tool import USER, DriverWaitWatch, Tool, wait_for  # noqa: E402
 
 TOOL = os.environ["NP72_VM_TOOL"]
 PEER = os.environ["NP72_VM_PEER"]
@@ -28,12 +28,14 @@ POLL_PERIOD = 0.5
 # Generous: the guest is emulated (TCG) on a shared machine.
 START_PATIENCE = 120.0
 PATIENCE = 30.0
-# The bound a user may wait for a closing port, and for a closing window
-# beyond what the emulated guest takes to end the tool anyway (measured by a
-# close without a stall).
+# The bound a user may wait for a closing port or window: the longest wait on
+# the driver (a tty's close waiting for what the driver holds) seen in the
+# tool's kernel stacks, and the port's close after a pull-out.
 CLOSE_LIMIT = 1.0
-# A close without a stall, emulated on a shared machine, may take this long.
+# A close without a stall, emulated on a shared machine, may take this long;
+# the emulated guest's own pace varies by this much from one close to the next.
 EMULATED_CLOSE = 15.0
+EMULATION_JITTER = 3.0
 # How long a failing close is waited for, to tell how long it really took.
 CLOSE_EVIDENCE = 45.0
 STALL_SECONDS = 12.0
@@ -41,9 +43,9 @@ STALL_SECONDS = 12.0
 # resume was handed to the driver before it.
 BURST_WINDOW = 0.45
 BURST_LIMIT = 2
-# Whether the tool opens the next sensor when the open one goes. Until it
-# does, the test only reports what it saw; once it does, this turns True.
-TAKEOVER_REQUIRED = False
+# The tool opens the next sensor when the open one goes. False would only
+# report what was seen, for a tool that does not do it yet.
+TAKEOVER_REQUIRED = True
 
 results = []
 
@@ -181,7 +183,9 @@ def pull_out_closes():
 
 
 def close_window():
-    """Presses the close button; returns the seconds until the window went and until the tool ended (or None)."""
+    """Presses the close button; returns the seconds until the window went, until the tool ended (or None),
+    and the longest wait on the driver meanwhile."""
+    watch = DriverWaitWatch(bench.tool.process.pid)
     pressed = bench.tool.close_window()
     gone = ended = None
     deadline = pressed + CLOSE_EVIDENCE
@@ -191,24 +195,29 @@ def close_window():
         if not bench.tool.running():
             ended = time.monotonic() - pressed
         time.sleep(0.01)
+    waited = watch.stop()
     bench.tool.kill()
-    return gone, ended
+    return gone, ended, waited
 
 
 def seconds(value):
     return f"{value:.2f} s" if value is not None else f"more than {CLOSE_EVIDENCE:.0f} s"
 
 
-def window_close_without_stall():
-    gone, ended = close_window()
+def window_close_with_sensor():
+    plugged = time.monotonic()
+    bench.first.plug()
+    bench.first_port = bench.first.wait_for_host_port(PATIENCE)
+    if not opened(bench.first_peer, plugged):
+        raise AssertionError(f"not opened: {bench.first_peer.received(plugged)}")
+    gone, ended, waited = close_window()
     bench.plain_close = ended if ended is not None else EMULATED_CLOSE
-    report("window close", ended is not None and ended <= EMULATED_CLOSE,
-           f"the window went {seconds(gone)} and the tool ended {seconds(ended)} after its close button")
+    report("window close", ended is not None and ended <= EMULATED_CLOSE and waited <= CLOSE_LIMIT,
+           f"the window went {seconds(gone)} and the tool ended {seconds(ended)} after its close button; "
+           f"it waited on the driver {waited:.2f} s")
 
 
 def present_at_start_is_opened():
-    bench.first.plug()
-    bench.first_port = bench.first.wait_for_host_port(PATIENCE)
     started = bench.start_tool()
     report("a sensor present at start is opened",
            opened(bench.first_peer, started) and bench.tool.ports() == {bench.first_port},
@@ -251,11 +260,17 @@ def stall_then_resume():
 def pull_out_during_stall_closes():
     bench.stall_first()
     time.sleep(2.0)
+    watch = DriverWaitWatch(bench.tool.process.pid)
     pulled = time.monotonic()
     bench.first.pull()
     took = closed_within(bench.tool, bench.first_port, pulled)
-    report("pull-out during a stall closes", took is not None and took <= CLOSE_LIMIT and bench.tool.running(),
-           f"the port closed {took:.2f} s after the pull-out" if took is not None else "the port stayed open")
+    # A descriptor leaves the table before its close waits: the wait is watched on.
+    time.sleep(2 * CLOSE_LIMIT)
+    waited = watch.stop()
+    report("pull-out during a stall closes",
+           took is not None and took <= CLOSE_LIMIT and waited <= CLOSE_LIMIT and bench.tool.running(),
+           (f"the port closed {took:.2f} s after the pull-out" if took is not None else "the port stayed open")
+           + f"; the tool waited on the driver {waited:.2f} s")
     bench.first_peer.command("resume")
     plugged = time.monotonic()
     bench.first.plug()
@@ -267,18 +282,19 @@ def pull_out_during_stall_closes():
 def window_close_during_stall():
     bench.stall_first()
     time.sleep(2.0)
-    gone, ended = close_window()
-    limit = bench.plain_close + CLOSE_LIMIT
-    report("window close during a stall", ended is not None and ended <= limit,
-           f"the window went {seconds(gone)} and the tool ended {seconds(ended)} after its close button "
-           f"(at most {limit:.2f} s: {CLOSE_LIMIT:.0f} s more than without a stall)")
+    gone, ended, waited = close_window()
+    limit = bench.plain_close + EMULATION_JITTER
+    report("window close during a stall", ended is not None and ended <= limit and waited <= CLOSE_LIMIT,
+           f"it waited on the driver {waited:.2f} s (at most {CLOSE_LIMIT:.0f} s); the window went {seconds(gone)} "
+           f"and the tool ended {seconds(ended)} after its close button (at most {limit:.2f} s: the close without "
+           f"a stall, {bench.plain_close:.2f} s, and the emulation's jitter)")
 
 
 def main():
     global bench
     bench = Bench()
     for step in (started_without_sensor, plug_in_opens, second_sensor_waits, pull_out_closes,
-                 window_close_without_stall, present_at_start_is_opened, stall_then_resume,
+                 window_close_with_sensor, present_at_start_is_opened, stall_then_resume,
                  pull_out_during_stall_closes, window_close_during_stall):
         scenario(step)
     failed = [name for name, passed in results if not passed]

@@ -1,9 +1,11 @@
 """The real np72 as a user in dialout sees it, read from outside: its open
 ports and main thread in /proc, its window on X, the boxes it logs on stderr."""
 
+import glob
 import os
 import pwd
 import subprocess
+import threading
 import time
 
 from x_window import Screen
@@ -11,6 +13,8 @@ from x_window import Screen
 USER = "tester"
 BOX_CAPTION = "NP72 Viewer:"  # every box the tool shows also goes to stderr under it
 SYSCALL_WRITE = "1"
+# Where a tty's close waits for its driver to send what it holds.
+DRIVER_WAIT = "tty_wait_until_sent"
 
 
 def wait_for(condition, timeout, step=0.02):
@@ -84,3 +88,41 @@ class Tool:
         if self.running():
             self.process.kill()
         self.process.wait()
+
+
+class DriverWaitWatch:
+    """Watches the kernel stacks of a process's threads for a wait on a tty's
+    driver; `longest` is the longest such wait seen, in seconds."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.longest = 0.0
+        self.running = True
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _waiting(self):
+        for stack in glob.glob(f"/proc/{self.pid}/task/*/stack"):
+            try:
+                with open(stack) as frames:
+                    if DRIVER_WAIT in frames.read():
+                        return True
+            except OSError:
+                pass
+        return False
+
+    def _watch(self):
+        since = None
+        while self.running:
+            now = time.monotonic()
+            if self._waiting():
+                since = since or now
+                self.longest = max(self.longest, now - since)
+            else:
+                since = None
+            time.sleep(0.01)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        return self.longest
