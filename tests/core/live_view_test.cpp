@@ -84,13 +84,34 @@ TEST_F(LiveViewTest, ReadingsOutsideTheAxesAreKept) {
   EXPECT_EQ(fakes.window.series[199].y, -50);
 }
 
-TEST_F(LiveViewTest, ResetEmptiesTheChartAndTheHistory) {
-  form.ShowCurrentData(1000, 0, 0);
-  form.ResetHistory();
-  EXPECT_TRUE(fakes.window.series.empty());
-  form.ShowCurrentData(2000, 0, 0);
-  EXPECT_EQ(fakes.window.series[198].y, 0);
-  EXPECT_EQ(fakes.window.series[199].y, 200);
+// A new connection's chart starts empty: after the sensor went and came back,
+// no reading of the last connection comes back, however many slots it had
+// filled and wherever its write position stood.
+TEST_F(LiveViewTest, ANewConnectionsChartStartsEmpty) {
+  for (const int earlier : {1, 2, 7, 199, 200, 263}) {
+    form.FormCreate();
+    PlugIn();
+    for (int reading = 1; reading <= earlier; ++reading) form.ShowCurrentData(static_cast<std::int16_t>(reading * 10), 0, 0);
+    Remove();
+    EXPECT_TRUE(fakes.window.series.empty()) << earlier;
+    PlugIn();
+    form.ShowCurrentData(-990, 0, 0);
+    ASSERT_EQ(fakes.window.series.size(), 200u) << earlier;
+    for (int x = 1; x < 200; ++x) ASSERT_EQ(fakes.window.series[x - 1].y, 0) << earlier << " readings before, x " << x;
+    EXPECT_EQ(fakes.window.series.back().y, -99) << earlier;
+    Remove();
+  }
+}
+
+// The chart and Edit13 both cut a negative reading toward zero: -1.5 mV is -1.
+TEST_F(LiveViewTest, NegativeReadingsAreCutTowardZeroOnTheChartLikeTheirText) {
+  const std::tuple<std::int16_t, int, const char*> cases[] = {
+      {-15, -1, "-1 мв"}, {-19, -1, "-1 мв"}, {-9, 0, "0 мв"}, {-10, -1, "-1 мв"}, {-32768, -3276, "-3276 мв"}};
+  for (const auto& [tenths, plotted, text] : cases) {
+    form.ShowCurrentData(tenths, 0, 0);
+    EXPECT_EQ(fakes.window.series.back().y, plotted) << tenths;
+    EXPECT_EQ(Text(Control::Edit13), text) << tenths;
+  }
 }
 
 }  // namespace
