@@ -138,6 +138,13 @@ TEST_F(ReceiveTest, VersionFrame) {
   EXPECT_EQ(Text(Control::Panel3), "Версия ПО: 1.5    CRC32: 0x80000001");
 }
 
+TEST_F(ReceiveTest, ShortZeroAdjustFrame) {
+  fakes.serial.Arrive(Sealed({0x5D, 0x08, 0xF1, 0xFF, 0x0F, 0x00, 0, 0}));
+  EXPECT_EQ(Text(Control::Edit12), "-1");
+  EXPECT_EQ(Text(Control::Edit11), "1");
+  EXPECT_EQ(fakes.window.log, (std::vector<std::string>{"короткий подстр.0"}));
+}
+
 TEST_F(ReceiveTest, AFrameInPiecesIsReadWhenWhole) {
   const Bytes frame = CurrentData(1234, 500, 0);
   fakes.serial.Arrive(Bytes(frame.begin(), frame.begin() + 5));
