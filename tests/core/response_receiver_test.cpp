@@ -35,15 +35,6 @@ class ReceiverRig {
   RecordingOutputs outputs;
 };
 
-std::vector<std::string> ExpectedOf(const std::vector<Bytes>& frames) {
-  std::vector<std::string> all;
-  for (const Bytes& frame : frames) {
-    const auto shown = ExpectedOutputs(frame);
-    all.insert(all.end(), shown.begin(), shown.end());
-  }
-  return all;
-}
-
 Bytes Poll(std::int16_t voltage) {
   Bytes frame{FrameHeader, CmdPollCurrent, 0, 0, 0x2D, 0x01, 0x02, 0};
   WriteSigned16(frame, offset::SensorVoltage, voltage);

@@ -91,12 +91,7 @@ void SentStream::Add(const Bytes& frame) {
 }
 
 std::vector<std::string> SentStream::Expected() const {
-  std::vector<std::string> all;
-  for (const Bytes& frame : frames) {
-    const auto shown = ExpectedOutputs(frame);
-    all.insert(all.end(), shown.begin(), shown.end());
-  }
-  return all;
+  return ExpectedOf(frames);
 }
 
 std::size_t SentStream::FrameAt(std::size_t at) const {
@@ -193,6 +188,15 @@ std::vector<std::string> ExpectedOutputs(std::span<const std::uint8_t> frame) {
                                         Signed(frame, 10), Signed(frame, 12)}));
   }
   return shown;
+}
+
+std::vector<std::string> ExpectedOf(const std::vector<Bytes>& frames) {
+  std::vector<std::string> all;
+  for (const Bytes& frame : frames) {
+    const auto shown = ExpectedOutputs(frame);
+    all.insert(all.end(), shown.begin(), shown.end());
+  }
+  return all;
 }
 
 void RecordingOutputs::ShowShortDump(const ShortFrame& frame) {

@@ -71,6 +71,8 @@ bool ReachedByAFrameStart(std::span<const std::uint8_t> stream, std::size_t star
 // What the receive path shows of one valid response, in order: its dump, then
 // its view.
 std::vector<std::string> ExpectedOutputs(std::span<const std::uint8_t> frame);
+// The same for responses one after the other.
+std::vector<std::string> ExpectedOf(const std::vector<Bytes>& frames);
 
 // Every output but the count, one text each.
 class RecordingOutputs final : public ResponseOutputs {
