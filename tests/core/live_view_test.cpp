@@ -1,6 +1,8 @@
 // Voltage, pressure, status flags and the chart of a current-data reading.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "form_fixture.h"
 
 namespace np72::testing {
@@ -36,20 +38,44 @@ TEST_F(LiveViewTest, PressureWithTheUsersDecimalSeparator) {
   }
 }
 
+// What the five panels say for flag bytes the sensor sends; bits 4 to 6 mean
+// nothing and show nothing.
 TEST_F(LiveViewTest, StatusFlags) {
   const Control panels[] = {Control::FlagNastroiki, Control::FlagPorog1, Control::FlagPorog2, Control::FlagPorog3,
                             Control::Panel4};
-  const char* set[] = {"Ошибка настройки", "Превышение порога 1", "Превышение порога 2", "Превышение порога 3",
-                       "Сбой ПО"};
-  const char* clear[] = {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2",
-                         "Нет превышения порога 3", "Проверка ПО выполнена"};
-  const std::uint8_t masks[] = {0x01, 0x02, 0x04, 0x08, 0x80};
-  for (const std::uint8_t flags : {0x00, 0x70, 0xFF, 0x81, 0x02, 0x0C}) {
-    form.RezervToBit(flags);
-    for (int i = 0; i < 5; ++i) {
-      const bool on = (flags & masks[i]) != 0;
-      EXPECT_EQ(fakes.window.colours[panels[i]], on ? Colour::Red : Colour::ButtonFace) << int{flags} << " " << i;
-      EXPECT_EQ(Text(panels[i]), on ? set[i] : clear[i]) << int{flags} << " " << i;
+  struct Case {
+    std::uint8_t flags;
+    std::array<const char*, 5> texts;
+    std::array<Colour, 5> colours;
+  };
+  constexpr Colour kOff = Colour::ButtonFace;
+  constexpr Colour kOn = Colour::Red;
+  const Case cases[] = {
+      {0x00,
+       {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOff, kOff, kOff, kOff}},
+      {0x70,
+       {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOff, kOff, kOff, kOff}},
+      {0x81,
+       {"Ошибка настройки", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
+        "Сбой ПО"},
+       {kOn, kOff, kOff, kOff, kOn}},
+      {0x0A,
+       {"Настройки в норме", "Превышение порога 1", "Нет превышения порога 2", "Превышение порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOn, kOff, kOn, kOff}},
+      {0xFF,
+       {"Ошибка настройки", "Превышение порога 1", "Превышение порога 2", "Превышение порога 3", "Сбой ПО"},
+       {kOn, kOn, kOn, kOn, kOn}},
+  };
+  for (const Case& c : cases) {
+    form.RezervToBit(c.flags);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(Text(panels[i]), c.texts[i]) << int{c.flags} << " " << ControlName(panels[i]);
+      EXPECT_EQ(fakes.window.colours[panels[i]], c.colours[i]) << int{c.flags} << " " << ControlName(panels[i]);
     }
   }
 }
