@@ -40,7 +40,9 @@ namespace np72 {
 // - Garbage whose bytes, with the bytes after it, happen to form a frame whose
 //   checksum passes cannot be told from an answer: the protocol has no
 //   length, sequence or end marker, and one XOR byte passes one random frame
-//   in 256. Such a frame is taken and the frame it overlaps is lost.
+//   in 256. Such a frame is taken and the frame it overlaps is lost. Nor can
+//   a frame inside an answer that the search has entered (the garbage's
+//   dropped frame ended in it): it is taken like the answer after garbage.
 // - One fault in a stream of valid answers: a flipped bit in an answer's
 //   values or checksum costs exactly that answer, every time. A fault that
 //   takes an answer's header or code (a flipped or lost byte there), or that
