@@ -33,10 +33,10 @@ namespace np72 {
 //
 // What that costs and what it cannot prevent:
 // - Garbage that begins like a frame right after a good frame (or as the first
-//   bytes of a connection) is taken for a damaged frame and dropped whole, with the answers it covers: those that
-//   begin within the 16 bytes after the garbage (the next one when answers are
-//   long, the next two when they are 8-byte polls). The first clean answer
-//   that begins later shows.
+//   bytes of a connection) is taken for a damaged frame and dropped whole,
+//   with the answers it covers: those that begin within the 16 bytes after
+//   the garbage (the next one when answers are long, the next two when they
+//   are 8-byte polls). The first clean answer that begins later shows.
 // - Garbage whose bytes, with the bytes after it, happen to form a frame whose
 //   checksum passes cannot be told from an answer: the protocol has no
 //   length, sequence or end marker, and one XOR byte passes one random frame

@@ -60,8 +60,7 @@ TEST_F(LiveViewTest, StatusFlags) {
         "Проверка ПО выполнена"},
        {kOff, kOff, kOff, kOff, kOff}},
       {0x81,
-       {"Ошибка настройки", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
-        "Сбой ПО"},
+       {"Ошибка настройки", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3", "Сбой ПО"},
        {kOn, kOff, kOff, kOff, kOn}},
       {0x0A,
        {"Настройки в норме", "Превышение порога 1", "Нет превышения порога 2", "Превышение порога 3",
@@ -117,7 +116,9 @@ TEST_F(LiveViewTest, ANewConnectionsChartStartsEmpty) {
   for (const int earlier : {1, 2, 7, 199, 200, 263}) {
     form.FormCreate();
     PlugIn();
-    for (int reading = 1; reading <= earlier; ++reading) form.ShowCurrentData(static_cast<std::int16_t>(reading * 10), 0, 0);
+    for (int reading = 1; reading <= earlier; ++reading) {
+      form.ShowCurrentData(static_cast<std::int16_t>(reading * 10), 0, 0);
+    }
     Remove();
     EXPECT_TRUE(fakes.window.series.empty()) << earlier;
     PlugIn();

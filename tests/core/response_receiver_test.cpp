@@ -121,8 +121,8 @@ TEST(ResponseReceiverTest, OneFaultShowsOnlySentResponsesInOrder) {
     int plain;       // at most, over plain random values
   };
   const Bound bounds[] = {
-      {{FaultKind::Flip, false}, 0, 0},      {{FaultKind::Flip, true}, 3400, 10},
-      {{FaultKind::Insert, false}, 60, 70},  {{FaultKind::Insert, true}, 1100, 50},
+      {{FaultKind::Flip, false}, 0, 0},       {{FaultKind::Flip, true}, 3400, 10},
+      {{FaultKind::Insert, false}, 60, 70},   {{FaultKind::Insert, true}, 1100, 50},
       {{FaultKind::Delete, false}, 3100, 60}, {{FaultKind::Delete, true}, 4000, 10},
   };
   const auto frame_like = InventedOverSingleFaults(&DrawResponse, kRounds);

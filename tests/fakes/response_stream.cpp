@@ -73,9 +73,9 @@ Bytes DrawLong(const Draw& draw) {
 }  // namespace
 
 Bytes DrawPlainResponse(const Draw& draw) {
-  static constexpr std::uint8_t kCodes[] = {CmdWriteSettings, CmdPollCurrent,  CmdZeroAdjust,      CmdSetZero,
-                                            CmdCalibrate,     CmdReadSettings, CmdReadVersion,     CmdShortZeroAdjust,
-                                            IdentMarker};
+  static constexpr std::uint8_t kCodes[] = {CmdWriteSettings, CmdPollCurrent,     CmdZeroAdjust,
+                                            CmdSetZero,       CmdCalibrate,       CmdReadSettings,
+                                            CmdReadVersion,   CmdShortZeroAdjust, IdentMarker};
   const std::uint8_t code = kCodes[draw() % std::size(kCodes)];
   Bytes frame(ResponseSize(code == IdentMarker ? IdentMarker : FrameHeader, code), 0);
   frame[0] = code == IdentMarker ? IdentMarker : FrameHeader;
@@ -127,8 +127,9 @@ Bytes WithFault(std::span<const std::uint8_t> stream, const Fault& fault) {
 bool OnlySentInOrder(const std::vector<std::string>& shown, const std::vector<std::string>& sent) {
   auto next = sent.begin();
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    const bool bare_dump = shown[i].starts_with("long ") && (i + 1 == shown.size() || shown[i + 1].starts_with("long ") ||
-                                                             shown[i + 1].starts_with("short "));
+    const bool bare_dump =
+        shown[i].starts_with("long ") &&
+        (i + 1 == shown.size() || shown[i + 1].starts_with("long ") || shown[i + 1].starts_with("short "));
     if (bare_dump) continue;
     next = std::find(next, sent.end(), shown[i]);
     if (next == sent.end()) return false;

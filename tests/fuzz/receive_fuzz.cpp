@@ -140,7 +140,7 @@ void GarbageThenCleanAnswers(std::span<const std::uint8_t> input) {
     at += piece;
     Require(form.Session().Receiver.Held() <= FrameReader::kMaxHeld);
   }
-  ShortFrame first{FrameHeader, CmdPollCurrent, 0x39, 0x30, 0, 0, 0, 0};  // 1234 мв
+  ShortFrame first{FrameHeader, CmdPollCurrent, 0x39, 0x30, 0, 0, 0, 0};   // 1234 мв
   ShortFrame second{FrameHeader, CmdPollCurrent, 0x85, 0x1A, 0, 0, 0, 0};  // 678 мв
   Seal(first);
   Seal(second);
