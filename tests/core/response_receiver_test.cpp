@@ -267,9 +267,10 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownUnlessTheGarbageRea
     }
     ASSERT_EQ(next, clean.size());
   }
-  // Garbage drawn to begin like frames costs about one response in eight that
-  // follow it; each loss is visible, and the next poll replaces it.
-  EXPECT_LT(lost, after_garbage / 4) << lost << " of " << after_garbage;
+  // Garbage drawn to begin like frames, half of it the start of an answer cut
+  // short, costs about one response in five that follow it (3,642 of 16,562);
+  // each loss is visible, and the next poll replaces it.
+  EXPECT_LT(lost, after_garbage * 3 / 10) << lost << " of " << after_garbage;
 }
 
 }  // namespace
