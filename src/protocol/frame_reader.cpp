@@ -16,12 +16,12 @@ std::optional<std::span<const std::uint8_t>> FrameReader::Next() {
     if (left < 2) {
       // A lone last byte may still begin a frame.
       if (bytes_[begin_] == FrameHeader || bytes_[begin_] == IdentMarker) return std::nullopt;
-      ++begin_;
+      DropByte();
       continue;
     }
     const std::size_t size = ResponseSize(bytes_[begin_], bytes_[begin_ + 1]);
     if (size == 0) {
-      ++begin_;
+      DropByte();
       continue;
     }
     if (left < size) return std::nullopt;
@@ -32,8 +32,18 @@ std::optional<std::span<const std::uint8_t>> FrameReader::Next() {
 }
 
 void FrameReader::Advance(bool passed) {
-  begin_ += passed ? current_size_ : 1;
+  if (passed || in_step_) {
+    begin_ += current_size_;
+  } else {
+    ++begin_;
+  }
+  in_step_ = passed;
   current_size_ = 0;
+}
+
+void FrameReader::DropByte() {
+  ++begin_;
+  in_step_ = false;
 }
 
 void FrameReader::Compact() {

@@ -9,15 +9,21 @@
 namespace np72 {
 namespace {
 
+// Every control but the chart's series, which the chart draws, has one row
+// after its parent's, its own id and its own name: what both front-ends find
+// it by.
 TEST(ControlTable, EveryControlHasOneRowAfterItsParent) {
   std::set<Control> seen{Control::Form1};
   std::set<int> ids;
+  std::set<std::string> names{ControlName(Control::Form1), ControlName(Control::Series1)};
   for (const ControlRow& row : ControlTable()) {
     EXPECT_TRUE(seen.contains(row.parent)) << ControlName(row.id) << " comes before its parent";
     EXPECT_TRUE(seen.insert(row.id).second) << ControlName(row.id) << " twice";
     EXPECT_TRUE(ids.insert(ControlId(row.id)).second);
+    EXPECT_TRUE(names.insert(ControlName(row.id)).second) << ControlName(row.id);
   }
-  EXPECT_EQ(seen.size(), kControlCount - 1);  // all but Series1
+  EXPECT_EQ(seen.size(), kControlCount - 1);
+  EXPECT_THROW(RowOf(Control::Series1), std::out_of_range);
 }
 
 TEST(ControlTable, OnlyTheConnectionGroupIsVisibleAtStart) {
@@ -35,13 +41,6 @@ TEST(ControlTable, ChildrenLieInsideTheirParents) {
     EXPECT_LE(row.left + row.width, parent.width) << ControlName(row.id);
     EXPECT_LE(row.top + row.height, parent.height) << ControlName(row.id);
   }
-}
-
-TEST(ControlTable, NamesAreTheFormsNames) {
-  EXPECT_STREQ(ControlName(Control::FlagNastroiki), "FlagNastroiki");
-  EXPECT_STREQ(ControlName(Control::Series1), "Series1");
-  EXPECT_STREQ(RowOf(Control::Button11).text, "Очистить ");
-  EXPECT_THROW(RowOf(Control::Series1), std::out_of_range);
 }
 
 }  // namespace

@@ -37,40 +37,25 @@ TEST(Frames, EncodingKeepsTheLow16Bits) {
   EXPECT_EQ(bytes[1], 0xFF);
 }
 
-struct KindCase {
-  std::size_t size;
-  std::uint8_t byte0, byte1;
-  ResponseKind kind;
-};
-
-TEST(Frames, KindIsToldBySizeHeaderAndCode) {
-  const KindCase cases[] = {
-      {8, 0x4D, 0x4D, ResponseKind::Ident},        {8, 0x5D, 2, ResponseKind::CurrentData},
-      {8, 0x5D, 8, ResponseKind::ShortZeroAdjust}, {8, 0x5D, 6, ResponseKind::None},
-      {8, 0x5D, 0x4D, ResponseKind::None},         {8, 0x4D, 0x5D, ResponseKind::None},
-      {18, 0x5D, 1, ResponseKind::Settings},       {18, 0x5D, 3, ResponseKind::Settings},
-      {18, 0x5D, 4, ResponseKind::Settings},       {18, 0x5D, 5, ResponseKind::Settings},
-      {18, 0x5D, 6, ResponseKind::Settings},       {18, 0x5D, 7, ResponseKind::Version},
-      {18, 0x5D, 0, ResponseKind::None},           {18, 0x5D, 2, ResponseKind::None},
-      {18, 0x5D, 8, ResponseKind::None},           {18, 0x5D, 255, ResponseKind::None},
-      {18, 0x4D, 0x4D, ResponseKind::None},  // only a short frame identifies
-  };
-  for (const KindCase& c : cases) {
-    Bytes frame(c.size, 0);
-    frame[0] = c.byte0;
-    frame[1] = c.byte1;
-    EXPECT_EQ(KindOf(frame), c.kind) << c.size << " bytes " << int{c.byte0} << " " << int{c.byte1};
+// The reader cuts a frame at the size that two bytes name, and the receive path
+// shows a frame by its kind: over every pair of first bytes, a frame of either
+// size has a kind exactly when those bytes name that size. No frame is cut
+// that nothing shows, and no kind is shown of a frame cut at the other size.
+TEST(Frames, TwoBytesNameTheOneSizeWhoseFramesHaveAKind) {
+  int responses = 0;
+  for (int byte0 = 0; byte0 < 256; ++byte0) {
+    for (int byte1 = 0; byte1 < 256; ++byte1) {
+      const std::size_t size = ResponseSize(static_cast<std::uint8_t>(byte0), static_cast<std::uint8_t>(byte1));
+      responses += size != 0;
+      for (const std::size_t frame_size : {kShortFrameSize, kLongFrameSize}) {
+        Bytes frame(frame_size, 0);
+        frame[0] = static_cast<std::uint8_t>(byte0);
+        frame[1] = static_cast<std::uint8_t>(byte1);
+        ASSERT_EQ(KindOf(frame) != ResponseKind::None, size == frame_size) << byte0 << " " << byte1;
+      }
+    }
   }
-}
-
-TEST(Frames, ResponseSizeFromTheFirstTwoBytes) {
-  EXPECT_EQ(ResponseSize(0x4D, 0x4D), 8u);
-  EXPECT_EQ(ResponseSize(0x5D, 2), 8u);
-  EXPECT_EQ(ResponseSize(0x5D, 8), 8u);
-  for (std::uint8_t code : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(ResponseSize(0x5D, code), 18u) << int{code};
-  for (std::uint8_t code : {0, 9, 0x4D, 0xFF}) EXPECT_EQ(ResponseSize(0x5D, code), 0u) << int{code};
-  EXPECT_EQ(ResponseSize(0x4D, 0x5D), 0u);
-  EXPECT_EQ(ResponseSize(0x00, 0x02), 0u);
+  EXPECT_EQ(responses, 9);  // the answers to the eight commands, and the identification
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Voltage, pressure, status flags and the chart of a current-data reading.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "form_fixture.h"
 
 namespace np72::testing {
@@ -36,20 +38,43 @@ TEST_F(LiveViewTest, PressureWithTheUsersDecimalSeparator) {
   }
 }
 
+// What the five panels say for flag bytes the sensor sends; bits 4 to 6 mean
+// nothing and show nothing.
 TEST_F(LiveViewTest, StatusFlags) {
   const Control panels[] = {Control::FlagNastroiki, Control::FlagPorog1, Control::FlagPorog2, Control::FlagPorog3,
                             Control::Panel4};
-  const char* set[] = {"Ошибка настройки", "Превышение порога 1", "Превышение порога 2", "Превышение порога 3",
-                       "Сбой ПО"};
-  const char* clear[] = {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2",
-                         "Нет превышения порога 3", "Проверка ПО выполнена"};
-  const std::uint8_t masks[] = {0x01, 0x02, 0x04, 0x08, 0x80};
-  for (const std::uint8_t flags : {0x00, 0x70, 0xFF, 0x81, 0x02, 0x0C}) {
-    form.RezervToBit(flags);
-    for (int i = 0; i < 5; ++i) {
-      const bool on = (flags & masks[i]) != 0;
-      EXPECT_EQ(fakes.window.colours[panels[i]], on ? Colour::Red : Colour::ButtonFace) << int{flags} << " " << i;
-      EXPECT_EQ(Text(panels[i]), on ? set[i] : clear[i]) << int{flags} << " " << i;
+  struct Case {
+    std::uint8_t flags;
+    std::array<const char*, 5> texts;
+    std::array<Colour, 5> colours;
+  };
+  constexpr Colour kOff = Colour::ButtonFace;
+  constexpr Colour kOn = Colour::Red;
+  const Case cases[] = {
+      {0x00,
+       {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOff, kOff, kOff, kOff}},
+      {0x70,
+       {"Настройки в норме", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOff, kOff, kOff, kOff}},
+      {0x81,
+       {"Ошибка настройки", "Нет превышения порога 1", "Нет превышения порога 2", "Нет превышения порога 3", "Сбой ПО"},
+       {kOn, kOff, kOff, kOff, kOn}},
+      {0x0A,
+       {"Настройки в норме", "Превышение порога 1", "Нет превышения порога 2", "Превышение порога 3",
+        "Проверка ПО выполнена"},
+       {kOff, kOn, kOff, kOn, kOff}},
+      {0xFF,
+       {"Ошибка настройки", "Превышение порога 1", "Превышение порога 2", "Превышение порога 3", "Сбой ПО"},
+       {kOn, kOn, kOn, kOn, kOn}},
+  };
+  for (const Case& c : cases) {
+    form.RezervToBit(c.flags);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(Text(panels[i]), c.texts[i]) << int{c.flags} << " " << ControlName(panels[i]);
+      EXPECT_EQ(fakes.window.colours[panels[i]], c.colours[i]) << int{c.flags} << " " << ControlName(panels[i]);
     }
   }
 }
@@ -84,13 +109,36 @@ TEST_F(LiveViewTest, ReadingsOutsideTheAxesAreKept) {
   EXPECT_EQ(fakes.window.series[199].y, -50);
 }
 
-TEST_F(LiveViewTest, ResetEmptiesTheChartAndTheHistory) {
-  form.ShowCurrentData(1000, 0, 0);
-  form.ResetHistory();
-  EXPECT_TRUE(fakes.window.series.empty());
-  form.ShowCurrentData(2000, 0, 0);
-  EXPECT_EQ(fakes.window.series[198].y, 0);
-  EXPECT_EQ(fakes.window.series[199].y, 200);
+// A new connection's chart starts empty: after the sensor went and came back,
+// no reading of the last connection comes back, however many slots it had
+// filled and wherever its write position stood.
+TEST_F(LiveViewTest, ANewConnectionsChartStartsEmpty) {
+  for (const int earlier : {1, 2, 7, 199, 200, 263}) {
+    form.FormCreate();
+    PlugIn();
+    for (int reading = 1; reading <= earlier; ++reading) {
+      form.ShowCurrentData(static_cast<std::int16_t>(reading * 10), 0, 0);
+    }
+    Remove();
+    EXPECT_TRUE(fakes.window.series.empty()) << earlier;
+    PlugIn();
+    form.ShowCurrentData(-990, 0, 0);
+    ASSERT_EQ(fakes.window.series.size(), 200u) << earlier;
+    for (int x = 1; x < 200; ++x) ASSERT_EQ(fakes.window.series[x - 1].y, 0) << earlier << " readings before, x " << x;
+    EXPECT_EQ(fakes.window.series.back().y, -99) << earlier;
+    Remove();
+  }
+}
+
+// The chart and Edit13 both cut a negative reading toward zero: -1.5 mV is -1.
+TEST_F(LiveViewTest, NegativeReadingsAreCutTowardZeroOnTheChartLikeTheirText) {
+  const std::tuple<std::int16_t, int, const char*> cases[] = {
+      {-15, -1, "-1 мв"}, {-19, -1, "-1 мв"}, {-9, 0, "0 мв"}, {-10, -1, "-1 мв"}, {-32768, -3276, "-3276 мв"}};
+  for (const auto& [tenths, plotted, text] : cases) {
+    form.ShowCurrentData(tenths, 0, 0);
+    EXPECT_EQ(fakes.window.series.back().y, plotted) << tenths;
+    EXPECT_EQ(Text(Control::Edit13), text) << tenths;
+  }
 }
 
 }  // namespace

@@ -70,13 +70,19 @@ TEST_F(PollTest, Button8KeepsItsCaptionWhenARemovalStopsTheTimer) {
   EXPECT_EQ(fakes.window.texts[Control::Button8], "Timer ON");
 }
 
+// The operator started the timer while waiting; the sensor's arrival enables
+// it again, and the ticks go on at their old pace rather than starting over.
 TEST_F(PollTest, EnablingAgainDoesNotRestartThePeriod) {
+  Remove();
+  form.Button8Click();
+  ASSERT_TRUE(form.Timer1.Enabled());
   const int starts = fakes.ticks.starts;
-  PlugIn(kSensorPortInterface);  // an arrival while connected
-  form.Button8Click();           // off
-  form.Button8Click();           // on
-  EXPECT_EQ(fakes.ticks.starts, starts + 1);
-  EXPECT_EQ(fakes.ticks.stops, 1);
+  const int stops = fakes.ticks.stops;
+  PlugIn();
+  ASSERT_EQ(fakes.serial.written.back(), (Bytes{0x5D, CmdReadSettings, 0, 0, 0, 0, 0, 0x5B}));  // it opened
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_EQ(fakes.ticks.starts, starts);
+  EXPECT_EQ(fakes.ticks.stops, stops);
 }
 
 }  // namespace

@@ -83,14 +83,16 @@ TEST_F(ReceiveTest, IdentFrame) {
 
 // 5D 06 begins a settings answer: its 8 bytes wait for the other ten, and the
 // answers that follow are shown once the 18 bytes are judged.
+// Eight bytes that begin a settings answer wait for its end; when that fails,
+// the 18 bytes are dropped whole, answers that they cover with them.
 TEST_F(ReceiveTest, EightBytesThatBeginASettingsAnswerWaitForItsEnd) {
   fakes.serial.Arrive({0x5D, 0x06, 0, 0, 0, 0, 0, 0x5B});
   EXPECT_EQ(fakes.window.calls, (std::vector<std::string>{"SetText Label11 8"}));
   fakes.serial.Arrive(CurrentData(10, 0, 0));
-  EXPECT_TRUE(voltages().empty());
   fakes.serial.Arrive(CurrentData(20, 0, 0));
   EXPECT_EQ(Text(Control::Label12), " 93 6 0 0 0 0 0 91 93 2 10 0 0 0 0 85 93 2 ");
-  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв", "2 мв"}));
+  fakes.serial.Arrive(CurrentData(30, 0, 0));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"3 мв"}));
 }
 
 TEST_F(ReceiveTest, LongFramesAreDumpedGoodOrBad) {
@@ -136,6 +138,13 @@ TEST_F(ReceiveTest, VersionFrame) {
   EXPECT_EQ(Text(Control::Panel3), "Версия ПО: 1.5    CRC32: 0x80000001");
 }
 
+TEST_F(ReceiveTest, ShortZeroAdjustFrame) {
+  fakes.serial.Arrive(Sealed({0x5D, 0x08, 0xF1, 0xFF, 0x0F, 0x00, 0, 0}));
+  EXPECT_EQ(Text(Control::Edit12), "-1");
+  EXPECT_EQ(Text(Control::Edit11), "1");
+  EXPECT_EQ(fakes.window.log, (std::vector<std::string>{"короткий подстр.0"}));
+}
+
 TEST_F(ReceiveTest, AFrameInPiecesIsReadWhenWhole) {
   const Bytes frame = CurrentData(1234, 500, 0);
   fakes.serial.Arrive(Bytes(frame.begin(), frame.begin() + 5));
@@ -173,8 +182,8 @@ TEST_P(FramesAfterGarbage, AreShown) {
 INSTANTIATE_TEST_SUITE_P(
     ReceiveTest, FramesAfterGarbage,
     ::testing::Values(Join({{0x00}, CurrentData(10, 0, 0)}), Join({{0x5D, 0x5D, 0x4D, 0x13}, CurrentData(10, 0, 0)}),
-                      // the start of a long frame that never came, judged once 18 bytes are there
-                      Join({{0x5D, 0x01, 0x33}, CurrentData(10, 0, 0), {0, 0, 0, 0, 0, 0, 0}}),
+                      // the start of a long frame that never came, dropped whole once 18 bytes are there
+                      Join({{0x5D, 0x01, 0x33}, Bytes(15, 0), CurrentData(10, 0, 0)}),
                       Join({CurrentData(10, 0, 0), {0xFF, 0x5D}})));  // garbage after the frame is held, harmlessly
 
 TEST_F(ReceiveTest, ABadChecksumThenAGoodFrame) {

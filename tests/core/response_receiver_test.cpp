@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <utility>
 
 #include "response_stream.h"
 
@@ -32,15 +34,6 @@ class ReceiverRig {
   QueuedBytes port;
   RecordingOutputs outputs;
 };
-
-std::vector<std::string> ExpectedOf(const std::vector<Bytes>& frames) {
-  std::vector<std::string> all;
-  for (const Bytes& frame : frames) {
-    const auto shown = ExpectedOutputs(frame);
-    all.insert(all.end(), shown.begin(), shown.end());
-  }
-  return all;
-}
 
 Bytes Poll(std::int16_t voltage) {
   Bytes frame{FrameHeader, CmdPollCurrent, 0, 0, 0x2D, 0x01, 0x02, 0};
@@ -80,6 +73,68 @@ TEST(ResponseReceiverTest, ValidResponsesInAnyPiecesAreShownExactlyOnceInOrder) 
   }
 }
 
+// One fault in a stream of valid responses, in any pieces: what shows must be
+// sent responses, in the order sent. Counted by where the fault falls, over
+// values drawn to look like frames and over plain random values.
+struct FaultClass {
+  FaultKind kind;
+  bool at_start;  // in a frame's header or code (an insertion: before either)
+  bool operator<(const FaultClass& other) const {
+    return std::pair(kind, at_start) < std::pair(other.kind, other.at_start);
+  }
+};
+
+std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&), int rounds_per_class) {
+  std::mt19937 random(13);
+  const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
+  std::map<FaultClass, int> invented;
+  for (const FaultKind kind : {FaultKind::Flip, FaultKind::Insert, FaultKind::Delete}) {
+    for (const bool at_start : {true, false}) {
+      int& count = invented[{kind, at_start}];
+      for (int round = 0; round < rounds_per_class; ++round) {
+        SentStream sent;
+        for (std::size_t n = random() % 8 + 1; n > 0; --n) sent.Add(response(draw));
+        const std::size_t frame = random() % sent.frames.size();
+        const std::size_t size = sent.frames[frame].size();
+        const std::size_t offset = at_start ? random() % 2 : 2 + random() % (size - 2);
+        const Bytes damaged = WithFault(sent.bytes, DrawFault(draw, kind, sent.starts[frame] + offset));
+        ReceiverRig rig;
+        rig.Deliver(damaged, RandomCuts(damaged.size(), random));
+        if (!OnlySentInOrder(rig.outputs.shown, sent.Expected())) ++count;
+      }
+    }
+  }
+  return invented;
+}
+
+// A flipped bit in a response's values or checksum never shows anything that
+// was not sent: the damaged response is dropped whole. Where the fault takes a
+// response's header or code, or shifts its bytes, the stream has lost its step
+// and a frame inside the damaged response, or a shifted one whose checksum
+// still passes, cannot be told from a sent one; how often that happens is
+// pinned here, per 10,000 rounds (see frame_reader.h).
+TEST(ResponseReceiverTest, OneFaultShowsOnlySentResponsesInOrder) {
+  constexpr int kRounds = 10000;
+  struct Bound {
+    FaultClass fault;
+    int frame_like;  // at most, over values drawn to look like frames
+    int plain;       // at most, over plain random values
+  };
+  const Bound bounds[] = {
+      {{FaultKind::Flip, false}, 0, 0},       {{FaultKind::Flip, true}, 3400, 10},
+      {{FaultKind::Insert, false}, 60, 70},   {{FaultKind::Insert, true}, 1100, 50},
+      {{FaultKind::Delete, false}, 3100, 60}, {{FaultKind::Delete, true}, 4000, 10},
+  };
+  const auto frame_like = InventedOverSingleFaults(&DrawResponse, kRounds);
+  const auto plain = InventedOverSingleFaults(&DrawPlainResponse, kRounds);
+  for (const Bound& bound : bounds) {
+    const std::string what = "fault kind " + std::to_string(static_cast<int>(bound.fault.kind)) +
+                             (bound.fault.at_start ? " in header or code" : " in values or checksum");
+    EXPECT_LE(frame_like.at(bound.fault), bound.frame_like) << what << ", frame-like values";
+    EXPECT_LE(plain.at(bound.fault), bound.plain) << what << ", plain values";
+  }
+}
+
 // The settings answer 605, 0, 136, 2000 holds a current-data look-alike at its
 // bytes 6 to 13; whichever delivery brings its end, it is shown whole.
 TEST(ResponseReceiverTest, ALookAlikeInsideASettingsAnswerIsNotTakenForAFrame) {
@@ -93,6 +148,26 @@ TEST(ResponseReceiverTest, ALookAlikeInsideASettingsAnswerIsNotTakenForAFrame) {
       if (second < stream.size()) cuts.push_back(second);
       rig.Deliver(stream, cuts);
       ASSERT_EQ(rig.outputs.shown, ExpectedOf(sent)) << "cut at " << first << " and " << second;
+    }
+  }
+}
+
+// The settings answer 605, 0, 136, 2000 with any one bit of its values or its
+// checksum wrong: the current-data look-alike inside it is payload, so all that
+// shows is the damaged answer's dump, and the next answer shows as sent.
+TEST(ResponseReceiverTest, ADamagedAnswerShowsOnlyItsDump) {
+  const Bytes next = Poll(20);
+  for (std::size_t at = 2; at < kLongFrameSize; ++at) {
+    for (int bit = 0; bit < 8; ++bit) {
+      Bytes damaged = LookAlikeSettings();
+      damaged[at] ^= static_cast<std::uint8_t>(1 << bit);
+      std::vector<std::string> expected = ExpectedOf({next});
+      expected.insert(expected.begin(), ExpectedOutputs(damaged).front());  // its dump
+      for (const std::size_t cut : {kShortFrameSize, kLongFrameSize, kLongFrameSize + 3}) {
+        ReceiverRig rig;
+        rig.Deliver(Joined({damaged, next}), {cut});
+        ASSERT_EQ(rig.outputs.shown, expected) << "byte " << at << " bit " << bit << " cut at " << cut;
+      }
     }
   }
 }
@@ -139,12 +214,14 @@ Bytes DrawGarbage(std::mt19937& random) {
 }
 
 // After any garbage, each clean response is shown by the time the 17 bytes
-// after its first byte have arrived, unless garbage and the bytes after it
-// happen to form a frame whose checksum passes across its start.
-TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownWithinTheirOwnLength) {
+// after its first byte have arrived, unless bytes before it begin a frame that
+// reaches into it: garbage that begins like a frame may cost the responses it
+// covers, or pass for a frame across their start.
+TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownUnlessTheGarbageReachesIntoThem) {
   std::mt19937 random(72);
   const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
-  int overlapped = 0;
+  int after_garbage = 0;
+  int lost = 0;
   for (int round = 0; round < 10000; ++round) {
     Bytes stream;
     struct Clean {
@@ -156,6 +233,7 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownWithinTheirOwnLengt
       if (random() % 3 != 0) {
         const Bytes garbage = DrawGarbage(random);
         stream.insert(stream.end(), garbage.begin(), garbage.end());
+        ++after_garbage;
       }
       const Bytes frame = DrawResponse(draw);
       clean.push_back({stream.size(), ExpectedOutputs(frame).back()});
@@ -177,19 +255,22 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownWithinTheirOwnLengt
       for (; next < clean.size() && clean[next].start + kLongFrameSize <= delivered; ++next) {
         const auto found =
             std::find(shown.begin() + static_cast<std::ptrdiff_t>(found_from), shown.end(), clean[next].view);
-        if (found == shown.end()) {
-          ASSERT_TRUE(OverlappedByALookAlike(stream, clean[next].start))
-              << "round " << round << ": response at " << clean[next].start << " not shown by byte " << delivered;
-          ++overlapped;
+        if (ReachedByAFrameStart(stream, clean[next].start)) {
+          // Perhaps lost; an equal response later on must not be taken for it.
+          if (found == shown.end()) ++lost;
           continue;
         }
+        ASSERT_NE(found, shown.end()) << "round " << round << ": response at " << clean[next].start
+                                      << " not shown by byte " << delivered;
         found_from = static_cast<std::size_t>(found - shown.begin()) + 1;
       }
     }
     ASSERT_EQ(next, clean.size());
   }
-  // Look-alikes are rare: one XOR byte passes one random frame in 256.
-  EXPECT_LT(overlapped, 10000 / 20);
+  // Garbage drawn to begin like frames, half of it the start of an answer cut
+  // short, costs about one response in five that follow it (3,642 of 16,562);
+  // each loss is visible, and the next poll replaces it.
+  EXPECT_LT(lost, after_garbage * 3 / 10) << lost << " of " << after_garbage;
 }
 
 }  // namespace

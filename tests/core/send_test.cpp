@@ -96,6 +96,30 @@ TEST_F(SendTest, AFieldThatIsNoNumberStopsTheWrite) {
   EXPECT_TRUE(fakes.serial.written.empty());
 }
 
+// The fields are read Давление, Порог1, Порог2, Порог3: of two bad fields the
+// error names the one read first.
+TEST_F(SendTest, OfTwoBadFieldsTheErrorNamesTheFirstRead) {
+  const Control in_order[] = {Control::MaskEdit4, Control::MaskEdit3, Control::MaskEdit2, Control::MaskEdit1};
+  const std::string bad[] = {"1-2 ", "3-4 ", "5-6 ", "7-8 "};
+  for (std::size_t first = 0; first < 4; ++first) {
+    for (std::size_t second = first + 1; second < 4; ++second) {
+      for (const Control field : in_order) Type(field, "12  ");
+      Type(in_order[first], bad[first]);
+      Type(in_order[second], bad[second]);
+      fakes.serial.written.clear();
+      std::string error;
+      try {
+        form.Button6Click();
+      } catch (const std::runtime_error& thrown) {
+        error = thrown.what();
+      }
+      EXPECT_EQ(error, "'" + bad[first].substr(0, 3) + "' is not a valid integer value")
+          << ControlName(in_order[first]) << " and " << ControlName(in_order[second]);
+      EXPECT_TRUE(fakes.serial.written.empty());
+    }
+  }
+}
+
 TEST_F(SendTest, WithThePortClosedNothingIsSent) {
   form.FormClose();
   fakes.serial.written.clear();

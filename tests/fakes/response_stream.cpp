@@ -84,6 +84,72 @@ Bytes DrawLong(const Draw& draw) {
 
 }  // namespace
 
+Bytes DrawPlainResponse(const Draw& draw) {
+  static constexpr std::uint8_t kCodes[] = {CmdWriteSettings, CmdPollCurrent,     CmdZeroAdjust,
+                                            CmdSetZero,       CmdCalibrate,       CmdReadSettings,
+                                            CmdReadVersion,   CmdShortZeroAdjust, IdentMarker};
+  const std::uint8_t code = kCodes[draw() % std::size(kCodes)];
+  Bytes frame(ResponseSize(code == IdentMarker ? IdentMarker : FrameHeader, code), 0);
+  frame[0] = code == IdentMarker ? IdentMarker : FrameHeader;
+  frame[1] = code;
+  for (std::size_t at = 2; at + 1 < frame.size(); ++at) frame[at] = static_cast<std::uint8_t>(draw());
+  return Sealed(frame);
+}
+
+void SentStream::Add(const Bytes& frame) {
+  frames.push_back(frame);
+  starts.push_back(bytes.size());
+  bytes.insert(bytes.end(), frame.begin(), frame.end());
+}
+
+std::vector<std::string> SentStream::Expected() const {
+  return ExpectedOf(frames);
+}
+
+std::size_t SentStream::FrameAt(std::size_t at) const {
+  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+}
+
+Fault DrawFault(const Draw& draw, FaultKind kind, std::size_t at) {
+  switch (kind) {
+    case FaultKind::Flip: return {kind, at, static_cast<std::uint8_t>(1U << (draw() % 8))};
+    case FaultKind::Insert: return {kind, at, AwkwardByte(draw)};
+    case FaultKind::Delete: break;
+  }
+  return {kind, at, 0};
+}
+
+Fault DrawFault(const Draw& draw, std::size_t size) {
+  static constexpr FaultKind kKinds[] = {FaultKind::Flip, FaultKind::Insert, FaultKind::Delete};
+  const FaultKind kind = kKinds[draw() % std::size(kKinds)];
+  return DrawFault(draw, kind, draw() % (kind == FaultKind::Insert ? size + 1 : size));
+}
+
+Bytes WithFault(std::span<const std::uint8_t> stream, const Fault& fault) {
+  Bytes damaged(stream.begin(), stream.end());
+  const auto at = damaged.begin() + static_cast<std::ptrdiff_t>(fault.at);
+  switch (fault.kind) {
+    case FaultKind::Flip: *at ^= fault.value; break;
+    case FaultKind::Insert: damaged.insert(at, fault.value); break;
+    case FaultKind::Delete: damaged.erase(at); break;
+  }
+  return damaged;
+}
+
+bool OnlySentInOrder(const std::vector<std::string>& shown, const std::vector<std::string>& sent) {
+  auto next = sent.begin();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool bare_dump =
+        shown[i].starts_with("long ") &&
+        (i + 1 == shown.size() || shown[i + 1].starts_with("long ") || shown[i + 1].starts_with("short "));
+    if (bare_dump) continue;
+    next = std::find(next, sent.end(), shown[i]);
+    if (next == sent.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
 Bytes LookAlikeSettings() {
   Bytes frame(kLongFrameSize, 0);
   frame[0] = FrameHeader;
@@ -106,11 +172,9 @@ Bytes DrawResponse(const Draw& draw) {
   }
 }
 
-bool OverlappedByALookAlike(std::span<const std::uint8_t> stream, std::size_t start) {
+bool ReachedByAFrameStart(std::span<const std::uint8_t> stream, std::size_t start) {
   for (std::size_t at = 0; at < start && at + 1 < stream.size(); ++at) {
-    const std::size_t size = ResponseSize(stream[at], stream[at + 1]);
-    if (size == 0 || at + size <= start || at + size > stream.size()) continue;
-    if (ChecksumPasses(stream.subspan(at, size))) return true;
+    if (at + ResponseSize(stream[at], stream[at + 1]) > start) return true;
   }
   return false;
 }
@@ -137,6 +201,15 @@ std::vector<std::string> ExpectedOutputs(std::span<const std::uint8_t> frame) {
                                         Signed(frame, 10), Signed(frame, 12)}));
   }
   return shown;
+}
+
+std::vector<std::string> ExpectedOf(const std::vector<Bytes>& frames) {
+  std::vector<std::string> all;
+  for (const Bytes& frame : frames) {
+    const auto shown = ExpectedOutputs(frame);
+    all.insert(all.end(), shown.begin(), shown.end());
+  }
+  return all;
 }
 
 void RecordingOutputs::ShowShortDump(const ShortFrame& frame) {

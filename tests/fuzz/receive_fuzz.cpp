@@ -1,11 +1,17 @@
 // The receive path under arbitrary input. The first byte chooses the kind:
-// - even: valid responses only, drawn from the input, in pieces drawn from
-//   the input; exactly the sent responses must be shown, in order.
-// - odd: arbitrary bytes in pieces (a length byte, 1 to 64, then that many
+// - 0 (mod 3): valid responses only, drawn from the input, in pieces drawn
+//   from the input; exactly the sent responses must be shown, in order.
+// - 1: arbitrary bytes in pieces (a length byte, 1 to 64, then that many
 //   bytes that arrive together), through the whole form and its views; then a
-//   clean poll answer and the 17 bytes after its first byte, which must show
-//   unless the garbage before it passes for a frame across its start.
-// Either way nothing crashes and the held bytes stay bounded.
+//   clean poll answer, which must show unless a frame that begins in the
+//   garbage reaches into it, 17 bytes that begin no frame, and a second clean
+//   poll answer, which must always show.
+// - 2: valid responses with one fault drawn from the input (a bit flipped, a
+//   byte inserted or deleted), in pieces. A flipped bit in a response's values
+//   or checksum costs exactly that response: all else shows as sent. Any
+//   fault leaves the responses before it as they were.
+// Every way, nothing crashes and the held bytes stay bounded.
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -25,7 +31,7 @@ void Require(bool holds) {
 class CheckingWindow final : public WindowOps {
  public:
   void SetText(Control control, std::string_view text) override {
-    if (control == Control::Edit13) voltage.assign(text);
+    if (control == Control::Edit13) voltages.emplace_back(text);
   }
   void SetMaskText(Control, std::string_view text) override { Require(!text.empty()); }
   std::string MaskText(Control) const override { return "    "; }
@@ -40,7 +46,7 @@ class CheckingWindow final : public WindowOps {
   void AddPoint(Control, int x, int, Colour) override { Require(x == ++points && points <= 200); }
   WindowHandle Handle() override { return 0; }
 
-  std::string voltage;
+  std::vector<std::string> voltages;
   int points = 0;
 
  private:
@@ -66,30 +72,62 @@ class QueueDevice final : public SerialDevice {
   std::vector<std::uint8_t> arrived;
 };
 
-void ValidResponsesInPieces(std::span<const std::uint8_t> input) {
-  std::size_t at = 0;
-  const testing::Draw draw = [&]() -> std::uint32_t { return at < input.size() ? input[at++] : 0; };
-  std::vector<std::uint8_t> stream;
-  std::vector<std::string> expected;
-  for (std::uint32_t frames = draw() % 16 + 1; frames > 0; --frames) {
-    const testing::Bytes frame = testing::DrawResponse(draw);
-    stream.insert(stream.end(), frame.begin(), frame.end());
-    const auto shown = testing::ExpectedOutputs(frame);
-    expected.insert(expected.end(), shown.begin(), shown.end());
-  }
+testing::Draw InputDraw(std::span<const std::uint8_t> input, std::size_t& at) {
+  return [input, &at]() -> std::uint32_t { return at < input.size() ? input[at++] : 0; };
+}
+
+testing::SentStream DrawStream(const testing::Draw& draw) {
+  testing::SentStream sent;
+  for (std::uint32_t frames = draw() % 16 + 1; frames > 0; --frames) sent.Add(testing::DrawResponse(draw));
+  return sent;
+}
+
+std::vector<std::string> ShownInPieces(std::span<const std::uint8_t> stream, const testing::Draw& draw) {
   ResponseReceiver receiver;
   testing::QueuedBytes port;
   testing::RecordingOutputs outputs;
   for (std::size_t from = 0; from < stream.size();) {
     const std::size_t piece = std::min<std::size_t>(draw() % 40 + 1, stream.size() - from);
-    receiver.Receive(port.Arrive(std::span(stream).subspan(from, piece)), port, outputs);
+    receiver.Receive(port.Arrive(stream.subspan(from, piece)), port, outputs);
     Require(port.pending.empty() && receiver.Held() <= FrameReader::kMaxHeld);
     from += piece;
   }
-  Require(outputs.shown == expected);
+  return outputs.shown;
 }
 
-void GarbageThenACleanAnswer(std::span<const std::uint8_t> input) {
+void ValidResponsesInPieces(std::span<const std::uint8_t> input) {
+  std::size_t at = 0;
+  const testing::Draw draw = InputDraw(input, at);
+  const testing::SentStream sent = DrawStream(draw);
+  Require(ShownInPieces(sent.bytes, draw) == sent.Expected());
+}
+
+void OneFaultInPieces(std::span<const std::uint8_t> input) {
+  std::size_t at = 0;
+  const testing::Draw draw = InputDraw(input, at);
+  const testing::SentStream sent = DrawStream(draw);
+  const testing::Fault fault = testing::DrawFault(draw, sent.bytes.size());
+  const std::vector<std::string> shown = ShownInPieces(testing::WithFault(sent.bytes, fault), draw);
+
+  const std::size_t damaged = sent.FrameAt(fault.at);
+  testing::SentStream before;
+  for (std::size_t frame = 0; frame < damaged; ++frame) before.Add(sent.frames[frame]);
+  const std::vector<std::string> intact = before.Expected();
+  Require(shown.size() >= intact.size() && std::equal(intact.begin(), intact.end(), shown.begin()));
+
+  if (fault.kind != testing::FaultKind::Flip || fault.at - sent.starts[damaged] < 2) return;
+  testing::SentStream others = before;
+  for (std::size_t frame = damaged + 1; frame < sent.frames.size(); ++frame) others.Add(sent.frames[frame]);
+  std::vector<std::string> expected = others.Expected();
+  if (sent.frames[damaged].size() == kLongFrameSize) {
+    const testing::Fault in_frame{fault.kind, fault.at - sent.starts[damaged], fault.value};
+    const auto dump = testing::ExpectedOutputs(testing::WithFault(sent.frames[damaged], in_frame)).front();
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(intact.size()), dump);
+  }
+  Require(shown == expected);
+}
+
+void GarbageThenCleanAnswers(std::span<const std::uint8_t> input) {
   CheckingWindow window;
   QueueDevice device;
   testing::IdleHost idle;
@@ -104,13 +142,19 @@ void GarbageThenACleanAnswer(std::span<const std::uint8_t> input) {
     at += piece;
     Require(form.Session().Receiver.Held() <= FrameReader::kMaxHeld);
   }
-  ShortFrame clean{FrameHeader, CmdPollCurrent, 0x39, 0x30, 0, 0, 0, 0};
-  Seal(clean);
+  ShortFrame first{FrameHeader, CmdPollCurrent, 0x39, 0x30, 0, 0, 0, 0};   // 1234 мв
+  ShortFrame second{FrameHeader, CmdPollCurrent, 0x85, 0x1A, 0, 0, 0, 0};  // 678 мв
+  Seal(first);
+  Seal(second);
   const std::size_t start = device.arrived.size();
-  window.voltage.clear();
-  device.Arrive(clean);
-  device.Arrive(std::vector<std::uint8_t>(kLongFrameSize - kShortFrameSize, 0));
-  Require(window.voltage == "1234 мв" || testing::OverlappedByALookAlike(device.arrived, start));
+  window.voltages.clear();
+  device.Arrive(first);
+  device.Arrive(std::vector<std::uint8_t>(kLongFrameSize - 1, 0));
+  device.Arrive(second);
+  const auto& shown = window.voltages;
+  Require(std::find(shown.begin(), shown.end(), "1234 мв") != shown.end() ||
+          testing::ReachedByAFrameStart(device.arrived, start));
+  Require(!shown.empty() && shown.back() == "678 мв");
 }
 
 }  // namespace
@@ -119,10 +163,10 @@ void GarbageThenACleanAnswer(std::span<const std::uint8_t> input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> input(data + 1, size - 1);
-  if (data[0] % 2 == 0) {
-    np72::fuzz::ValidResponsesInPieces(input);
-  } else {
-    np72::fuzz::GarbageThenACleanAnswer(input);
+  switch (data[0] % 3) {
+    case 0: np72::fuzz::ValidResponsesInPieces(input); break;
+    case 1: np72::fuzz::GarbageThenCleanAnswers(input); break;
+    default: np72::fuzz::OneFaultInPieces(input); break;
   }
   return 0;
 }
