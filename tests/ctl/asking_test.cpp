@@ -49,9 +49,12 @@ TEST_F(Asking, AnIdentFrameBeforeTheAnswerIsPassedOver) {
   EXPECT_EQ(answer.firmware.crc32, 0x80000001u);
 }
 
-TEST_F(Asking, GarbageThatBeginsALongFrameDoesNotHideTheAnswer) {
-  host.before_each_answer = {0x5D, 0x01, 0x00, 0x4D};
+// A damaged frame shows nothing, so garbage that begins a long frame takes
+// the answer it covers with it; the read is asked again and the next answer taken.
+TEST_F(Asking, GarbageThatBeginsALongFrameCostsOnlyTheAnswerItCovers) {
+  host.before_next_answer = {0x5D, 0x01, 0x00, 0x4D};
   EXPECT_EQ(session.Ask(ShortCommand(CmdReadSettings)).settings.writable, (WritableSettings{2000, 0, 100, 2000}));
+  EXPECT_EQ(host.written.size(), 2u);
 }
 
 TEST_F(Asking, AnAnswerInPiecesIsTakenWhole) {

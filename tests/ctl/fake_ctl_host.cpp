@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace np72::testing {
 
@@ -45,6 +46,7 @@ bool FakeCtlHost::Write(std::span<const std::uint8_t> bytes, int timeout_ms) {
   }
   const sim::Deliveries answers = sensor.Receive(command);
   if (!answers.empty() && !before_each_answer.empty()) Arrive(before_each_answer, latency);
+  if (!answers.empty() && !before_next_answer.empty()) Arrive(std::exchange(before_next_answer, {}), latency);
   for (const Bytes& answer : answers) Arrive(answer, latency);
   return true;
 }

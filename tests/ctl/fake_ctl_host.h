@@ -50,6 +50,8 @@ class FakeCtlHost final : public CtlHost, public CtlPort {
   std::deque<std::int64_t> latencies_ms;
   // What the sensor sends just before each answer (an IdentFrame, garbage).
   Bytes before_each_answer;
+  // What the sensor sends just before its next answer only.
+  Bytes before_next_answer;
   // Changes a command on its way, as a sensor that stores something else would.
   std::function<void(Bytes&)> alter_command;
   bool writes_fail = false;
