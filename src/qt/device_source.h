@@ -3,23 +3,16 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "linux/udev_devices.h"
 
 namespace np72::qt {
 
 // One udev device as an event or the enumeration reports it.
-struct UdevRecord {
-  std::string action;   // "add", "remove", ...; "add" for present devices
-  std::string syspath;  // the device's identity
-  std::string devnode;  // "/dev/ttyACM0"
-  std::map<std::string, std::string> properties;
-
-  std::string Property(const std::string& name) const {
-    const auto found = properties.find(name);
-    return found != properties.end() ? found->second : std::string();
-  }
+struct UdevRecord : linux_host::UdevDevice {
+  std::string action;  // "add", "remove", ...; "add" for present devices
 };
 
 class DeviceSource {

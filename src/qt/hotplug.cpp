@@ -1,13 +1,12 @@
 #include "qt/hotplug.h"
 
+#include "link/sensor_names.h"
+#include "linux/udev_devices.h"
+
 namespace np72::qt {
 
-UsbDevice UsbDeviceOf(const UdevRecord& record) {
-  return UsbDevice{record.Property("ID_VENDOR_ID"), record.Property("ID_MODEL_ID"), record.Property("ID_SERIAL_SHORT")};
-}
-
 std::string InterfaceNameOf(const UdevRecord& record) {
-  const UsbDevice device = UsbDeviceOf(record);
+  const UsbDevice device = linux_host::UsbDeviceOf(record);
   if (device.vendor.empty() || device.product.empty()) return {};
   return np72::InterfaceNameOf(DeviceInstanceOf(device));
 }

@@ -6,17 +6,12 @@
 #include <map>
 #include <string>
 
-#include "link/sensor_names.h"
 #include "platform/device_notifications.h"
 #include "platform/port_lookup.h"
 #include "qt/device_source.h"
 
 namespace np72::qt {
 
-// The USB device of a tty as udev reports it: ID_VENDOR_ID, ID_MODEL_ID and
-// ID_SERIAL_SHORT, the device's serial (ID_SERIAL is <vendor>_<model>_<serial>,
-// or only <vendor>_<model> when udev dropped the serial).
-UsbDevice UsbDeviceOf(const UdevRecord& record);
 // The device-interface name Windows would give the tty's USB device, so that
 // the core reads arrivals the same way on both hosts. Empty for a tty that is
 // no USB device.

@@ -11,17 +11,7 @@ namespace {
 constexpr const char* kSubsystem = "tty";
 
 UdevRecord RecordOf(udev_device* device, const char* action) {
-  UdevRecord record;
-  record.action = action != nullptr ? action : "";
-  record.syspath = udev_device_get_syspath(device);
-  const char* node = udev_device_get_devnode(device);
-  record.devnode = node != nullptr ? node : "";
-  udev_list_entry* entry = nullptr;
-  udev_list_entry_foreach(entry, udev_device_get_properties_list_entry(device)) {
-    const char* value = udev_list_entry_get_value(entry);
-    record.properties[udev_list_entry_get_name(entry)] = value != nullptr ? value : "";
-  }
-  return record;
+  return {linux_host::DeviceOf(device), action != nullptr ? action : ""};
 }
 
 }  // namespace
@@ -55,18 +45,9 @@ void UdevSource::Drain() {
 
 std::vector<UdevRecord> UdevSource::Present() {
   std::vector<UdevRecord> present;
-  if (udev_ == nullptr) return present;
-  udev_enumerate* enumerate = udev_enumerate_new(udev_);
-  udev_enumerate_add_match_subsystem(enumerate, kSubsystem);
-  udev_enumerate_scan_devices(enumerate);
-  udev_list_entry* entry = nullptr;
-  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-    if (udev_device* device = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry))) {
-      present.push_back(RecordOf(device, "add"));
-      udev_device_unref(device);
-    }
+  for (linux_host::UdevDevice& device : linux_host::PresentHardwareDevices(udev_, kSubsystem)) {
+    present.push_back({std::move(device), "add"});
   }
-  udev_enumerate_unref(enumerate);
   return present;
 }
 

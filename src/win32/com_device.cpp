@@ -9,6 +9,7 @@
 #include "link/write_queue.h"
 #include "win32/held_bytes.h"
 #include "win32/overlapped_call.h"
+#include "win32/sensor_line.h"
 #include "win32/text.h"
 
 namespace np72::win32 {
@@ -35,28 +36,9 @@ constexpr DWORD kFailedReadPauseMs = 100;
 // cancelled wait did not end to give it up and end itself.
 constexpr DWORD kMonitorEndPatienceMs = kCancelPatienceMs + 1000;
 
+// The sensor's line, with the window's own time-outs on top.
 bool Configure(HANDLE port) {
-  DCB dcb{};
-  dcb.DCBlength = sizeof dcb;
-  if (!GetCommState(port, &dcb)) return false;
-  dcb.BaudRate = CBR_9600;
-  dcb.ByteSize = 8;
-  dcb.Parity = NOPARITY;
-  dcb.StopBits = ONESTOPBIT;
-  dcb.fBinary = TRUE;
-  dcb.fParity = FALSE;
-  dcb.fOutxCtsFlow = FALSE;
-  dcb.fOutxDsrFlow = FALSE;
-  dcb.fDtrControl = DTR_CONTROL_DISABLE;
-  dcb.fDsrSensitivity = FALSE;
-  dcb.fOutX = FALSE;
-  dcb.fInX = FALSE;
-  dcb.fErrorChar = FALSE;
-  dcb.fNull = FALSE;
-  dcb.fRtsControl = RTS_CONTROL_DISABLE;
-  dcb.fAbortOnError = FALSE;
-  if (!SetCommState(port, &dcb)) return false;
-  SetupComm(port, 1024, 1024);
+  if (!SetUpSensorLine(port)) return false;
   COMMTIMEOUTS timeouts{MAXDWORD, MAXDWORD, kFirstByteWaitMs, kWriteMsPerByte, kWriteConstantMs};
   return SetCommTimeouts(port, &timeouts) != FALSE;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "link/device_gone.h"
-#include "win32/ctl_serial_line.h"
+#include "win32/sensor_line.h"
 #include "win32/ctl_stop.h"
 #include "win32/overlapped_call.h"
 #include "win32/text.h"

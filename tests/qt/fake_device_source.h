@@ -25,25 +25,25 @@ class FakeDeviceSource final : public np72::qt::DeviceSource {
 // The tty of a sensor, and the disk of a flash drive, as udev describes them.
 inline np72::qt::UdevRecord SensorTty(const char* action, const QString& devnode,
                                       const char* syspath = "/sys/devices/pci0000:00/usb1/1-2/1-2:1.0/tty/ttyACM0") {
-  return {action,
-          syspath,
-          devnode.toStdString(),
-          {{"SUBSYSTEM", "tty"},
-           {"DEVNAME", devnode.toStdString()},
-           {"ID_VENDOR_ID", "0483"},
-           {"ID_MODEL_ID", "5740"},
-           {"ID_SERIAL", "STMicroelectronics_NP72_NP72000123"},
-           {"ID_SERIAL_SHORT", "NP72000123"}}};
+  return {{syspath,
+           devnode.toStdString(),
+           {{"SUBSYSTEM", "tty"},
+            {"DEVNAME", devnode.toStdString()},
+            {"ID_VENDOR_ID", "0483"},
+            {"ID_MODEL_ID", "5740"},
+            {"ID_SERIAL", "STMicroelectronics_NP72_NP72000123"},
+            {"ID_SERIAL_SHORT", "NP72000123"}}},
+          action};
 }
 
 inline np72::qt::UdevRecord FlashDrive(const char* action) {
-  return {action,
-          "/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
-          "/dev/sdb",
-          {{"SUBSYSTEM", "block"},
-           {"DEVNAME", "/dev/sdb"},
-           {"ID_VENDOR_ID", "0781"},
-           {"ID_MODEL_ID", "5567"},
-           {"ID_SERIAL", "SanDisk_Cruzer_Blade_4C530001231120115142-0:0"},
-           {"ID_SERIAL_SHORT", "4C530001231120115142"}}};
+  return {{"/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
+           "/dev/sdb",
+           {{"SUBSYSTEM", "block"},
+            {"DEVNAME", "/dev/sdb"},
+            {"ID_VENDOR_ID", "0781"},
+            {"ID_MODEL_ID", "5567"},
+            {"ID_SERIAL", "SanDisk_Cruzer_Blade_4C530001231120115142-0:0"},
+            {"ID_SERIAL_SHORT", "4C530001231120115142"}}},
+          action};
 }

@@ -1,4 +1,4 @@
-#include "win32/ctl_serial_line.h"
+#include "win32/sensor_line.h"
 
 namespace np72::win32 {
 
