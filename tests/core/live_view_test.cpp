@@ -22,6 +22,13 @@ TEST_F(LiveViewTest, VoltageIsShownInWholeMillivolts) {
   }
 }
 
+// At -O3 GCC 12 inlines the separator's string assignment and then warns
+// falsely that its copy may overlap (GCC bug 105329). Silenced for this test
+// only; every other warning stays an error.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(LiveViewTest, PressureWithTheUsersDecimalSeparator) {
   const std::tuple<std::int16_t, const char*, const char*> cases[] = {
       {12345, "123,45", "123.45"}, {5, "0,05", "0.05"},         {-5, "-0,05", "-0.05"},
@@ -37,6 +44,9 @@ TEST_F(LiveViewTest, PressureWithTheUsersDecimalSeparator) {
     EXPECT_EQ(Text(Control::Edit2), point);
   }
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 // What the five panels say for flag bytes the sensor sends; bits 4 to 6 mean
 // nothing and show nothing.

@@ -113,8 +113,11 @@ TEST_F(SendTest, OfTwoBadFieldsTheErrorNamesTheFirstRead) {
       } catch (const std::runtime_error& thrown) {
         error = thrown.what();
       }
-      EXPECT_EQ(error, "'" + bad[first].substr(0, 3) + "' is not a valid integer value")
-          << ControlName(in_order[first]) << " and " << ControlName(in_order[second]);
+      // Appended, not `"'" + text`: GCC 12 at -O3 warns falsely on that insertion (bug 105329).
+      std::string expected = "'";
+      expected += bad[first].substr(0, 3);
+      expected += "' is not a valid integer value";
+      EXPECT_EQ(error, expected) << ControlName(in_order[first]) << " and " << ControlName(in_order[second]);
       EXPECT_TRUE(fakes.serial.written.empty());
     }
   }

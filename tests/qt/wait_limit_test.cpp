@@ -27,7 +27,8 @@ class QuietPipe {
     return std::thread([this, after_ms] {
       std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
       const char byte = 1;
-      static_cast<void>(write(ends_[1], &byte, 1));
+      // A lost byte only makes the test's wait run out, which it reports.
+      [[maybe_unused]] const ssize_t written = write(ends_[1], &byte, 1);
     });
   }
 
