@@ -109,4 +109,9 @@ wineserver -k; wineserver -w
   --sim "$simulator" --doc docs/np72ctl.md --links "$ctl" --ports COM5,COM6 --enumerated COM5=NP72000123 2>&1 ||
   status=1
 wineserver -k
+# The failed checks again, where a short tail of this output still shows them.
+if [ "$status" -ne 0 ]; then
+  echo "test-win32: failed checks:"
+  grep -a -A3 -E '(: Failure$|\[  FAILED  \])' "$work/ctest.log" | grep -av '^0x' | head -n 60
+fi
 exit "$status"

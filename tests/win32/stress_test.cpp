@@ -31,8 +31,10 @@ constexpr const char* kGoneLine = "Откл.";
 constexpr const char* kSerial = "NP72000126";
 constexpr const wchar_t* kFriendlyName = L"USB Serial Device (COM6)";
 constexpr const wchar_t* kPort = L"\\\\.\\COM6";
-// A hang, not a slow machine.
-constexpr ULONGLONG kResponsiveMs = 250;
+// A hang, not a busy machine: a wait on the port lasts a write's time-out
+// (1.8 s) or more, while the slowest reply measured on a loaded machine,
+// the error box's opening included, was under 0.2 s.
+constexpr ULONGLONG kResponsiveMs = 1000;
 constexpr int kCycles = 50;
 constexpr std::size_t kStormBytes = 100000;
 
