@@ -18,9 +18,8 @@ namespace {
 // for a write is bounded by its own time-out before that.
 constexpr DWORD kWriteMsPerByte = 100;
 constexpr DWORD kWriteConstantMs = 1000;
-// Beyond the driver's own read time-out, how long np72ctl waits for it to
-// end the read before it cancels it.
-constexpr DWORD kReadGraceMs = 1000;
+// Bytes already queued come at once; this only bounds a driver that fails to.
+constexpr DWORD kQueuedReadMs = 1000;
 
 std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
@@ -120,11 +119,15 @@ bool ComCtlPort::Write(std::span<const std::uint8_t> bytes, int timeout_ms) {
 std::ptrdiff_t ComCtlPort::Read(std::span<std::uint8_t> into, int timeout_ms) {
   if (port_ == INVALID_HANDLE_VALUE) return -1;
   if (StopRequested() || into.empty()) return 0;
-  const DWORD wait_ms = static_cast<DWORD>(std::max(timeout_ms, 1));
+  if (timeout_ms <= 0) return ReadQueued(into);
+  const auto wait_ms = static_cast<DWORD>(timeout_ms);
   SetReadWait(wait_ms);
   auto call = std::make_unique<Pending>(1);
   const BOOL started = ReadFile(port_, call->bytes.data(), 1, nullptr, &call->overlapped);
-  const std::ptrdiff_t first = Complete(port_, call, started, wait_ms + kReadGraceMs, true);
+  // Ended by the driver's time-out or, where an overlapped read does not keep
+  // it (Wine), by the cancel after the same wait; a byte that comes with the
+  // cancel is still taken.
+  const std::ptrdiff_t first = Complete(port_, call, started, wait_ms, true);
   if (first <= 0) return first;
   into[0] = call->bytes[0];
   const std::ptrdiff_t rest = ReadQueued(into.subspan(1));
@@ -134,12 +137,14 @@ std::ptrdiff_t ComCtlPort::Read(std::span<std::uint8_t> into, int timeout_ms) {
 std::ptrdiff_t ComCtlPort::ReadQueued(std::span<std::uint8_t> into) {
   DWORD errors = 0;
   COMSTAT status{};
-  if (into.empty() || !ClearCommError(port_, &errors, &status) || status.cbInQue == 0) return 0;
+  if (into.empty()) return 0;
+  if (!ClearCommError(port_, &errors, &status)) return MeansDeviceGone(PortCall::Status, GetLastError()) ? -1 : 0;
+  if (status.cbInQue == 0) return 0;
   // Exactly what is there: a larger read would wait for more under Wine.
   const DWORD count = std::min<DWORD>(status.cbInQue, static_cast<DWORD>(into.size()));
   auto call = std::make_unique<Pending>(count);
   const BOOL started = ReadFile(port_, call->bytes.data(), count, nullptr, &call->overlapped);
-  const std::ptrdiff_t got = Complete(port_, call, started, read_wait_ms_ + kReadGraceMs, false);
+  const std::ptrdiff_t got = Complete(port_, call, started, kQueuedReadMs, false);
   if (got > 0) std::memcpy(into.data(), call->bytes.data(), static_cast<std::size_t>(got));
   return got;
 }

@@ -23,7 +23,8 @@ class ComCtlPort final : public CtlPort {
   std::ptrdiff_t Read(std::span<std::uint8_t> into, int timeout_ms) override;
 
  private:
-  // Reads what the driver holds, up to `into`'s size, without waiting.
+  // Reads what the driver holds, up to `into`'s size, without waiting; -1
+  // when the device is gone.
   std::ptrdiff_t ReadQueued(std::span<std::uint8_t> into);
   // Sets the time a one-byte read waits for its byte, when it changed.
   void SetReadWait(DWORD wait_ms);

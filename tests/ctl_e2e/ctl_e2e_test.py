@@ -158,7 +158,8 @@ class Np72ctlTest(unittest.TestCase):
         self.assertEqual(self.result("--timeout", "1000", "version")["firmware_version"], "1.5")
 
     def test_an_answer_later_than_the_time_out_is_no_answer(self):
-        sim = self.sensor(commands=["delay 1500"])
+        # Within a second after the time-out: a read that overruns its wait takes it.
+        sim = self.sensor(commands=["delay 800"])
         run = self.run_ctl("--json", "--timeout", "300", "--retries", "1", "settings", code=4)
         self.assertEqual(run.json_lines()[-1]["type"], "error")
         self.assertEqual(len(sim.received(CMD_READ_SETTINGS, 2)), 2)  # a read is asked again
