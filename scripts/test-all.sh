@@ -8,18 +8,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-# Each build is one of the presets, so every preset is known to build.
-echo "== Core, simulator and Linux front-end (preset dev)"
-rm -rf build-test
-cmake --preset dev -B build-test
-cmake --build build-test -j2
+# One tree serves the tests, the real-driver test and the package: the
+# release preset with Debian's hardening flags, so what is tested is what is
+# shipped. The dev preset differs from it only in the build type; it is
+# configured to show it still stands.
+echo "== Everything, as the package is built (preset release), and its tests"
+scripts/build-deb.sh build-test
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j2
+rm -rf build-test-dev && cmake --preset dev -B build-test-dev >/dev/null
 
 echo "== The Linux tool on the kernel's cdc-acm driver, in a virtual machine"
 scripts/test-vm.sh build-test
 
-echo "== Debian package: Release build (preset release), lintian, install, start, removal"
-scripts/test-deb.sh
+echo "== Debian package: lintian, install, start, removal"
+scripts/test-deb.sh build-test
 
 echo "== Core and simulator under AddressSanitizer and UndefinedBehaviorSanitizer (preset sanitize)"
 rm -rf build-sanitize

@@ -4,9 +4,12 @@
 # installed with apt-get, the installed np72 started (offscreen) and np72ctl
 # run without a display, then removed again. Runs as root; leaves np72
 # uninstalled, and refuses to touch an np72 installed before it.
+#
+#   scripts/test-deb.sh [BUILT_TREE]   (a tree scripts/build-deb.sh built: its
+#                                       package is tested as it stands)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build-deb}
+build=${1:-${BUILD_DIR:-build-deb}}
 
 installed() { dpkg-query -W -f='${Status}' np72 2>/dev/null | grep -q 'install ok installed'; }
 if installed; then
@@ -14,8 +17,11 @@ if installed; then
   exit 1
 fi
 
-echo "== Release tree and package"
-scripts/build-deb.sh "$build"
+if [ $# -eq 0 ]; then
+  echo "== Release tree and package"
+  scripts/build-deb.sh "$build"
+fi
+ls "$build"/np72_*.deb >/dev/null
 
 echo "== lintian"
 status=0
