@@ -104,6 +104,11 @@ mkdir -p "$ctl"
 NewPrefix "$root/$build/ctl-wineprefix" || fail "wineboot (np72ctl) failed"
 MapPort COM5 "$ctl/a" && MapPort COM6 "$ctl/b" && SetFriendlyName NP72000123 "USB Serial Device (COM5)"
 wineserver -k; wineserver -w
+# One server and its services for the hundred runs, started here where no
+# test's pipe is open: services that a run starts keep its output open until
+# they end, seconds after the run.
+wineserver -p >/dev/null 2>&1
+wine cmd /c exit >/dev/null 2>&1
 # Its report on stdout: StopSimulator has sent this shell's stderr away.
 /usr/bin/python3 tests/ctl_e2e/ctl_e2e_test.py --wine --np72ctl "$root/$build/src/win32/np72ctl.exe" \
   --sim "$simulator" --doc docs/np72ctl.md --links "$ctl" --ports COM5,COM6 --enumerated COM5=NP72000123 2>&1 ||
