@@ -17,14 +17,21 @@ namespace np72 {
 // frame has begun where two bytes name a response, and so its size; it is
 // examined only when all its bytes are there.
 //
-// A frame found where one is due (at the start, or right after a frame that
-// passed) whose checksum fails is dropped whole: what lies inside a damaged
-// answer is payload, not answers. The settings answer 605, 0, 136, 2000 holds
-// a current-data frame at its bytes 6 to 13; with one bit of it wrong, taking
-// that frame would show a reading the sensor never sent, and the operator
-// would believe it. Only a byte that begins no frame, or a failed frame found
-// by searching after one, loses just its first byte: that search is what finds
-// the answer that follows garbage.
+// A frame found where one is due (at the start, right after a frame that
+// passed, or right after one dropped whole) whose checksum fails is dropped
+// whole: what lies inside a damaged answer is payload, not answers. The
+// settings answer 605, 0, 136, 2000 holds a current-data frame at its bytes 6
+// to 13; with one bit of it wrong, taking that frame would show a reading the
+// sensor never sent, and the operator would believe it. Only a byte that
+// begins no frame, or a failed frame found by searching after one, loses just
+// its first byte: that search is what finds the answer that follows garbage.
+//
+// Once the step is lost, a frame that passes but begins within a long frame's
+// size of where the search began may lie inside a damaged answer whose header
+// or code was hit. It is believed only when the frame right behind it passes
+// too, and shown then, both in order; else its first byte is dropped and the
+// search goes on. A frame that begins farther on lies beyond any damaged
+// answer there and is believed at once.
 //
 // The order of priorities is deliberate. For a service tool a lost answer is
 // visible (the value does not change, the count and the dump do) and the next
@@ -32,34 +39,35 @@ namespace np72 {
 // wrongly may be written back into the sensor.
 //
 // What that costs and what it cannot prevent:
-// - Garbage that begins like a frame right after a good frame (or as the first
-//   bytes of a connection) is taken for a damaged frame and dropped whole,
-//   with the answers it covers: those that begin within the 16 bytes after
-//   the garbage (the next one when answers are long, the next two when they
-//   are 8-byte polls). The first clean answer that begins later shows.
+// - The first answer after a few bytes of garbage shows only with the answer
+//   behind it, one poll later; with garbage before every answer, every second
+//   or third answer shows. Garbage that begins like a frame right after a good
+//   frame is taken for a damaged frame and dropped whole, with the answers it
+//   covers.
 // - Garbage whose bytes, with the bytes after it, happen to form a frame whose
 //   checksum passes cannot be told from an answer: the protocol has no
 //   length, sequence or end marker, and one XOR byte passes one random frame
-//   in 256. Such a frame is taken and the frame it overlaps is lost. Nor can
-//   a frame inside an answer that the search has entered (the garbage's
-//   dropped frame ended in it): it is taken like the answer after garbage.
+//   in 256.
 // - One fault in a stream of valid answers: a flipped bit in an answer's
-//   values or checksum costs exactly that answer, every time. A fault that
-//   takes an answer's header or code (a flipped or lost byte there), or that
-//   shifts its bytes (a byte lost or added), loses the step: the search that
-//   follows may find a frame inside the answer, or a shifted frame whose
-//   checksum passes (an added byte equal to the checksum, a lost one equal to
-//   the next header). The single-fault test measures it per 10,000 faults:
-//   with plain random values, at most 0.4% of such faults show something not
-//   sent; with values drawn to look like frames, 0.3% of the added bytes in
-//   values and 9% to 34% of the other faults do. docs/receive.md has the table.
+//   values or checksum costs exactly that answer, every time. Otherwise a
+//   frame read where one is due can still pass by chance: an added byte
+//   shifts the answer's values (its XOR passes one time in 256), a flipped
+//   code names the other size. So can a look-alike inside the damaged answer
+//   that ends exactly where the next answer begins, and frames that a lost
+//   byte shifts. The single-fault test measures it per 10,000 faults: with
+//   plain random values at most 0.34% of single faults show something not
+//   sent; with values drawn to look like frames, 0.05% of flipped header or
+//   code bits, 0.3% of added bytes and 5% of lost bytes in values do.
+//   docs/receive.md has the table.
 //
-// At most one unfinished frame is held between reads: fewer than 18 bytes.
+// At most a frame waiting for the one behind it, and that one unfinished, is
+// held between reads: fewer than 36 bytes.
 class FrameReader {
  public:
   // The most bytes taken off the port in one go.
   static constexpr std::size_t kChunk = 256;
-  static constexpr std::size_t kMaxHeld = kLongFrameSize - 1;
+  // A frame waiting for the one behind it, and that one unfinished.
+  static constexpr std::size_t kMaxHeld = 2 * kLongFrameSize - 1;
 
   std::size_t Held() const { return end_ - begin_; }
 
@@ -80,6 +88,10 @@ class FrameReader {
   }
 
  private:
+  // Whether the frame that begins at `at`, right behind a passing frame found
+  // by searching, passes too: only then is the searched one believed.
+  enum class Confirmation { Confirmed, Refused, Pending };
+  Confirmation ConfirmationOf(std::size_t at) const;
   void Compact();
   // A byte that begins no frame: the frames' step is lost.
   void DropByte();
@@ -91,6 +103,9 @@ class FrameReader {
   // The next byte is where the last frame that passed ended (or the first
   // byte read): a frame is expected to begin here.
   bool in_step_ = true;
+  // Out of step: the bytes searched since the step was lost. A frame that
+  // begins within a long frame's size of there may lie inside a damaged one.
+  std::size_t searched_ = 0;
 };
 
 }  // namespace np72

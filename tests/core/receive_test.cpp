@@ -91,8 +91,11 @@ TEST_F(ReceiveTest, EightBytesThatBeginASettingsAnswerWaitForItsEnd) {
   fakes.serial.Arrive(CurrentData(10, 0, 0));
   fakes.serial.Arrive(CurrentData(20, 0, 0));
   EXPECT_EQ(Text(Control::Label12), " 93 6 0 0 0 0 0 91 93 2 10 0 0 0 0 85 93 2 ");
+  // Found by searching, it waits for the frame behind it.
   fakes.serial.Arrive(CurrentData(30, 0, 0));
-  EXPECT_EQ(voltages(), (std::vector<std::string>{"3 мв"}));
+  EXPECT_TRUE(voltages().empty());
+  fakes.serial.Arrive(CurrentData(40, 0, 0));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"3 мв", "4 мв"}));
 }
 
 TEST_F(ReceiveTest, LongFramesAreDumpedGoodOrBad) {
@@ -176,7 +179,24 @@ class FramesAfterGarbage : public ReceiveTest, public ::testing::WithParamInterf
 
 TEST_P(FramesAfterGarbage, AreShown) {
   fakes.serial.Arrive(GetParam());
-  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв"}));
+  fakes.serial.Arrive(CurrentData(20, 0, 0));
+  fakes.serial.Arrive(CurrentData(30, 0, 0));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв", "2 мв", "3 мв"}));
+}
+
+// Garbage costs the step: a frame found by searching after it could be a
+// look-alike inside a damaged answer, so it is believed only once the frame
+// right behind it passes too. One that is followed by no frame is not shown.
+TEST_F(ReceiveTest, AFrameFoundAfterGarbageShowsOnceTheFrameBehindItPasses) {
+  fakes.serial.Arrive(Join({{0x00}, CurrentData(10, 0, 0)}));
+  EXPECT_TRUE(voltages().empty());
+  fakes.serial.Arrive(CurrentData(20, 0, 0));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"1 мв", "2 мв"}));
+
+  form.ComPort1AfterOpen();
+  fakes.window.calls.clear();
+  fakes.serial.Arrive(Join({{0x00}, CurrentData(30, 0, 0), {0x07}, CurrentData(40, 0, 0), CurrentData(50, 0, 0)}));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"4 мв", "5 мв"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,8 +244,8 @@ TEST_F(ReceiveTest, ANewConnectionKeepsNoPieceOfTheLastOnesFrame) {
   fakes.serial.Arrive(Bytes(frame.begin(), frame.begin() + 4));
   Remove();
   PlugIn();
-  fakes.serial.Arrive(Join({Bytes(frame.begin() + 4, frame.end()), CurrentData(50, 0, 0)}));
-  EXPECT_EQ(voltages(), (std::vector<std::string>{"5 мв"}));
+  fakes.serial.Arrive(Join({Bytes(frame.begin() + 4, frame.end()), CurrentData(50, 0, 0), CurrentData(60, 0, 0)}));
+  EXPECT_EQ(voltages(), (std::vector<std::string>{"5 мв", "6 мв"}));
 }
 
 TEST_F(ReceiveTest, ALargeBurstIsReadInBoundedPieces) {

@@ -109,10 +109,12 @@ std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&
 
 // A flipped bit in a response's values or checksum never shows anything that
 // was not sent: the damaged response is dropped whole. Where the fault takes a
-// response's header or code, or shifts its bytes, the stream has lost its step
-// and a frame inside the damaged response, or a shifted one whose checksum
-// still passes, cannot be told from a sent one; how often that happens is
-// pinned here, per 10,000 rounds (see frame_reader.h).
+// response's header or code, or shifts its bytes, the stream has lost its step,
+// and a frame found by searching is believed only when the one right behind it
+// passes too. What is left cannot be told from a sent response: a frame read
+// where one is due, shifted or of the other size, whose checksum passes by
+// chance, and a look-alike that ends exactly where the next response begins;
+// how often that happens is pinned here, per 10,000 rounds (see frame_reader.h).
 TEST(ResponseReceiverTest, OneFaultShowsOnlySentResponsesInOrder) {
   constexpr int kRounds = 10000;
   struct Bound {
@@ -121,9 +123,9 @@ TEST(ResponseReceiverTest, OneFaultShowsOnlySentResponsesInOrder) {
     int plain;       // at most, over plain random values
   };
   const Bound bounds[] = {
-      {{FaultKind::Flip, false}, 0, 0},       {{FaultKind::Flip, true}, 3400, 10},
-      {{FaultKind::Insert, false}, 60, 70},   {{FaultKind::Insert, true}, 1100, 50},
-      {{FaultKind::Delete, false}, 3100, 60}, {{FaultKind::Delete, true}, 4000, 10},
+      {{FaultKind::Flip, false}, 0, 0},      {{FaultKind::Flip, true}, 15, 5},
+      {{FaultKind::Insert, false}, 60, 70},  {{FaultKind::Insert, true}, 60, 25},
+      {{FaultKind::Delete, false}, 650, 60}, {{FaultKind::Delete, true}, 60, 10},
   };
   const auto frame_like = InventedOverSingleFaults(&DrawResponse, kRounds);
   const auto plain = InventedOverSingleFaults(&DrawPlainResponse, kRounds);
@@ -213,34 +215,39 @@ Bytes DrawGarbage(std::mt19937& random) {
   return garbage;
 }
 
-// After any garbage, each clean response is shown by the time the 17 bytes
-// after its first byte have arrived, unless bytes before it begin a frame that
-// reaches into it: garbage that begins like a frame may cost the responses it
-// covers, or pass for a frame across their start.
-TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownUnlessTheGarbageReachesIntoThem) {
+// After any garbage, each clean response is shown once the clean response
+// right behind it has arrived, unless bytes before it begin a frame that
+// reaches into it (garbage that begins like a frame may cost the responses it
+// covers, or pass for a frame across their start), or garbage follows it
+// (found by searching, it waits for a frame right behind it to pass too).
+TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownOnceTheNextOnePassesUnlessTheGarbageReachesIntoThem) {
   std::mt19937 random(72);
   const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
-  int after_garbage = 0;
+  int clean_count = 0;
   int lost = 0;
   for (int round = 0; round < 10000; ++round) {
     Bytes stream;
     struct Clean {
       std::size_t start;
+      std::size_t end;
       std::string view;
+      bool garbage_behind = false;
     };
     std::vector<Clean> clean;
     for (int segment = 0, segments = static_cast<int>(random() % 4 + 1); segment < segments; ++segment) {
       if (random() % 3 != 0) {
         const Bytes garbage = DrawGarbage(random);
         stream.insert(stream.end(), garbage.begin(), garbage.end());
-        ++after_garbage;
+        if (!clean.empty()) clean.back().garbage_behind = true;
       }
       const Bytes frame = DrawResponse(draw);
-      clean.push_back({stream.size(), ExpectedOutputs(frame).back()});
+      clean.push_back({stream.size(), stream.size() + frame.size(), ExpectedOutputs(frame).back()});
       stream.insert(stream.end(), frame.begin(), frame.end());
     }
-    const std::size_t checked_end = stream.size();
-    stream.resize(checked_end + kLongFrameSize - 1, 0x00);  // the 17 bytes after the last one
+    clean_count += static_cast<int>(clean.size());
+    // The next poll's answer behind the last one.
+    const Bytes next_poll = Poll(1);
+    stream.insert(stream.end(), next_poll.begin(), next_poll.end());
 
     ReceiverRig rig;
     std::size_t next = 0;
@@ -252,10 +259,13 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownUnlessTheGarbageRea
       rig.Deliver(std::span(stream).subspan(delivered, cut - delivered));
       delivered = cut;
       const auto& shown = rig.outputs.shown;
-      for (; next < clean.size() && clean[next].start + kLongFrameSize <= delivered; ++next) {
+      for (; next < clean.size(); ++next) {
+        // Judged once the frame right behind it has arrived (or garbage and the frame after that).
+        const std::size_t behind_end = next + 1 < clean.size() ? clean[next + 1].end : stream.size();
+        if (behind_end > delivered) break;
         const auto found =
             std::find(shown.begin() + static_cast<std::ptrdiff_t>(found_from), shown.end(), clean[next].view);
-        if (ReachedByAFrameStart(stream, clean[next].start)) {
+        if (ReachedByAFrameStart(stream, clean[next].start) || clean[next].garbage_behind) {
           // Perhaps lost; an equal response later on must not be taken for it.
           if (found == shown.end()) ++lost;
           continue;
@@ -268,9 +278,10 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownUnlessTheGarbageRea
     ASSERT_EQ(next, clean.size());
   }
   // Garbage drawn to begin like frames, half of it the start of an answer cut
-  // short, costs about one response in five that follow it (3,642 of 16,562);
-  // each loss is visible, and the next poll replaces it.
-  EXPECT_LT(lost, after_garbage * 3 / 10) << lost << " of " << after_garbage;
+  // short, before or behind two clean responses in three, costs about one in
+  // four of them (5,721 of 24,978); each loss is visible, and the next poll
+  // replaces it.
+  EXPECT_LT(lost, clean_count * 27 / 100) << lost << " of " << clean_count;
 }
 
 }  // namespace

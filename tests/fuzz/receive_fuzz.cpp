@@ -142,19 +142,21 @@ void GarbageThenCleanAnswers(std::span<const std::uint8_t> input) {
     at += piece;
     Require(form.Session().Receiver.Held() <= FrameReader::kMaxHeld);
   }
-  ShortFrame first{FrameHeader, CmdPollCurrent, 0x39, 0x30, 0, 0, 0, 0};   // 1234 мв
-  ShortFrame second{FrameHeader, CmdPollCurrent, 0x85, 0x1A, 0, 0, 0, 0};  // 678 мв
-  Seal(first);
-  Seal(second);
+  // Polls of 1000 to 1004 мв; only the first may be reached from the garbage
+  // (a frame begun in it spans at most 17 bytes), the last confirms the one before.
   const std::size_t start = device.arrived.size();
   window.voltages.clear();
-  device.Arrive(first);
-  device.Arrive(std::vector<std::uint8_t>(kLongFrameSize - 1, 0));
-  device.Arrive(second);
+  for (std::int16_t voltage = 10000; voltage <= 10040; voltage += 10) {
+    ShortFrame poll{FrameHeader, CmdPollCurrent, 0, 0, 0, 0, 0, 0};
+    WriteSigned16(poll, offset::SensorVoltage, voltage);
+    Seal(poll);
+    device.Arrive(poll);
+  }
   const auto& shown = window.voltages;
-  Require(std::find(shown.begin(), shown.end(), "1234 мв") != shown.end() ||
+  Require(std::find(shown.begin(), shown.end(), "1000 мв") != shown.end() ||
           testing::ReachedByAFrameStart(device.arrived, start));
-  Require(!shown.empty() && shown.back() == "678 мв");
+  Require(std::find(shown.begin(), shown.end(), "1003 мв") != shown.end());
+  Require(shown.back() == "1004 мв");
 }
 
 }  // namespace

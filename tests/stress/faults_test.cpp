@@ -14,8 +14,8 @@ using namespace np72::stress;
 
 namespace {
 
-// Long enough for three polls at 500 ms.
-constexpr int kFaultSpanMs = 1600;
+// Long enough for five polls at 500 ms.
+constexpr int kFaultSpanMs = 2600;
 
 }  // namespace
 
@@ -37,6 +37,9 @@ class FaultsTest : public QObject {
   void aFaultLeavesTheLinkWorking_data() {
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<bool>("valuesShowMeanwhile");
+    // An answer found within a long frame's size of where the garbage began
+    // waits for one right behind it to pass too, and the next garbage comes
+    // first; the third answer at the latest lies beyond and shows.
     QTest::newRow("garbage before every answer") << QByteArray("fault garbage") << true;
     QTest::newRow("answers split, often byte by byte") << QByteArray("fault split") << true;
     QTest::newRow("answers coalesced") << QByteArray("fault coalesce") << true;
