@@ -10,47 +10,48 @@ std::span<std::uint8_t> FrameReader::Space() {
   return std::span<std::uint8_t>(bytes_).subspan(end_, std::min(kChunk, bytes_.size() - end_));
 }
 
+FrameReader::FrameStart FrameReader::StartAt(std::size_t at) const {
+  const std::size_t left = end_ - at;
+  if (left == 0) return {Start::Unfinished, 0};
+  if (left == 1) {
+    // A lone last byte may still begin a frame.
+    const bool may_begin = bytes_[at] == FrameHeader || bytes_[at] == IdentMarker;
+    return {may_begin ? Start::Unfinished : Start::None, 0};
+  }
+  const std::size_t size = ResponseSize(bytes_[at], bytes_[at + 1]);
+  if (size == 0) return {Start::None, 0};
+  return {left < size ? Start::Unfinished : Start::Whole, size};
+}
+
 std::optional<std::span<const std::uint8_t>> FrameReader::Next() {
   while (begin_ < end_) {
-    const std::size_t left = end_ - begin_;
-    if (left < 2) {
-      // A lone last byte may still begin a frame.
-      if (bytes_[begin_] == FrameHeader || bytes_[begin_] == IdentMarker) return std::nullopt;
+    const FrameStart start = StartAt(begin_);
+    if (start.kind == Start::None) {
       DropByte();
       continue;
     }
-    const std::size_t size = ResponseSize(bytes_[begin_], bytes_[begin_ + 1]);
-    if (size == 0) {
-      DropByte();
-      continue;
-    }
-    if (left < size) return std::nullopt;
-    const auto frame = std::span<const std::uint8_t>(bytes_).subspan(begin_, size);
+    if (start.kind == Start::Unfinished) return std::nullopt;
+    const auto frame = std::span<const std::uint8_t>(bytes_).subspan(begin_, start.size);
     if (!in_step_ && searched_ < kLongFrameSize && ChecksumPasses(frame)) {
-      const Confirmation confirmation = ConfirmationOf(begin_ + size);
+      const Confirmation confirmation = ConfirmationOf(begin_ + start.size);
       if (confirmation == Confirmation::Pending) return std::nullopt;
       if (confirmation == Confirmation::Refused) {
         DropByte();
         continue;
       }
     }
-    current_size_ = size;
+    current_size_ = start.size;
     return frame;
   }
   return std::nullopt;
 }
 
 FrameReader::Confirmation FrameReader::ConfirmationOf(std::size_t at) const {
-  const std::size_t left = end_ - at;
-  if (left < 2) {
-    return left == 1 && bytes_[at] != FrameHeader && bytes_[at] != IdentMarker ? Confirmation::Refused
-                                                                                : Confirmation::Pending;
-  }
-  const std::size_t size = ResponseSize(bytes_[at], bytes_[at + 1]);
-  if (size == 0) return Confirmation::Refused;
-  if (left < size) return Confirmation::Pending;
-  return ChecksumPasses(std::span<const std::uint8_t>(bytes_).subspan(at, size)) ? Confirmation::Confirmed
-                                                                                 : Confirmation::Refused;
+  const FrameStart next = StartAt(at);
+  if (next.kind == Start::None) return Confirmation::Refused;
+  if (next.kind == Start::Unfinished) return Confirmation::Pending;
+  return ChecksumPasses(std::span<const std::uint8_t>(bytes_).subspan(at, next.size)) ? Confirmation::Confirmed
+                                                                                      : Confirmation::Refused;
 }
 
 void FrameReader::Advance(bool passed) {

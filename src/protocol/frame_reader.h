@@ -88,6 +88,14 @@ class FrameReader {
   }
 
  private:
+  // What the bytes from `at` on hold: no frame's start, the start of one
+  // still unfinished, or a whole frame of `size` bytes.
+  enum class Start { None, Unfinished, Whole };
+  struct FrameStart {
+    Start kind;
+    std::size_t size;
+  };
+  FrameStart StartAt(std::size_t at) const;
   // Whether the frame that begins at `at`, right behind a passing frame found
   // by searching, passes too: only then is the searched one believed.
   enum class Confirmation { Confirmed, Refused, Pending };
