@@ -5,9 +5,8 @@
 
 namespace np72::linux_host {
 
-// Closes `fd`, interrupting whatever the driver waits for after
-// `patience_ms`. The descriptor is gone either way. Arms SIGALRM for the
-// time of the call: for a process whose one thread does the closing.
+// Closes `fd` under a WaitLimit of `patience_ms`: whatever the driver waits
+// for ends then. The descriptor is gone either way.
 void CloseWithin(int fd, int patience_ms);
 
 }  // namespace np72::linux_host

@@ -10,7 +10,7 @@
 
 #include "app/error_box.h"
 #include "link/device_gone.h"
-#include "qt/wait_limit.h"
+#include "linux/wait_limit.h"
 
 namespace np72::qt {
 
@@ -51,7 +51,7 @@ bool QtSerialDevice::Open(const std::string& name) {
 void QtSerialDevice::Close() {
   ++generation_;
   if (port_.isOpen()) {
-    const WaitLimit limit(kCloseWaitMs);
+    const linux_host::WaitLimit limit(kCloseWaitMs);
     port_.close();
   }
   port_.clearError();

@@ -24,7 +24,7 @@ class QtSerialDevice final : public QObject, public SerialDevice {
   void SetEvents(SerialEvents& events) override { events_ = &events; }
   bool Open(const std::string& name) override;
   // Returns within a second even when the driver holds frames for a sensor
-  // that takes no bytes (see qt/wait_limit.h).
+  // that takes no bytes (see linux/wait_limit.h).
   void Close() override;
   std::size_t Offer(std::span<const std::uint8_t> bytes) override;
   bool Holding() override;

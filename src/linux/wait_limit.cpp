@@ -1,10 +1,10 @@
-#include "qt/wait_limit.h"
+#include "linux/wait_limit.h"
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-namespace np72::qt {
+namespace np72::linux_host {
 
 namespace {
 
@@ -52,4 +52,4 @@ WaitLimit::~WaitLimit() {
   if (armed_) timer_delete(timer_);
 }
 
-}  // namespace np72::qt
+}  // namespace np72::linux_host

@@ -9,7 +9,7 @@
 
 #include <ctime>
 
-namespace np72::qt {
+namespace np72::linux_host {
 
 class WaitLimit {
  public:
@@ -23,4 +23,4 @@ class WaitLimit {
   bool armed_ = false;
 };
 
-}  // namespace np72::qt
+}  // namespace np72::linux_host
