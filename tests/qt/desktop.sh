@@ -24,18 +24,36 @@ wait_for() {
 # Its screen is $1 pixels (default 1920x1080).
 start_xvfb() {
   # The server picks a free display itself and writes its number when it is ready.
-  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  # -noreset: the server does not reset when its last client leaves, which a
+  # client arriving at that moment (openbox after a polling xprop) can meet.
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   desktop_pids+=($!)
   wait_for 20 grep -qs . "$WORK/display" || { echo "Xvfb did not start"; cat "$WORK/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n 1 "$WORK/display")"
+  wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY takes no client"; cat "$WORK/xvfb.log"; return 1; }
 }
 
+# A window manager that gave up at its start is started again, and what it
+# said is shown, up to three times.
 start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  desktop_pids+=($!)
-  wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { echo "openbox did not start"; cat "$WORK/openbox.log"; return 1; }
+  local attempt pid
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    pid=$!
+    desktop_pids+=($pid)
+    wait_for 20 openbox_manages_or_ended "$pid"
+    openbox_manages && return 0
+    kill -0 "$pid" 2>/dev/null && break
+    echo "openbox ended at its start (attempt $attempt on $DISPLAY):"
+    cat "$WORK/openbox.log"
+  done
+  echo "openbox did not start"
+  cat "$WORK/xvfb.log"
+  return 1
 }
+
+openbox_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+openbox_manages_or_ended() { openbox_manages || ! kill -0 "$1" 2>/dev/null; }
 
 # The first client window that the window manager lists.
 first_client() {
