@@ -14,7 +14,7 @@ scripts/install-deps.sh
 # configured to show it still stands.
 echo "== Everything, as the package is built (preset release), and its tests"
 scripts/build-deb.sh build-test
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j2
+QT_QPA_PLATFORM=offscreen scripts/run-ctest.sh --test-dir build-test --output-on-failure -j2
 rm -rf build-test-dev && cmake --preset dev -B build-test-dev >/dev/null
 
 echo "== The Linux tool on the kernel's cdc-acm driver, in a virtual machine"
@@ -27,7 +27,7 @@ echo "== Core and simulator under AddressSanitizer and UndefinedBehaviorSanitize
 rm -rf build-sanitize
 cmake --preset sanitize
 cmake --build --preset sanitize
-ctest --preset sanitize -j2
+scripts/run-ctest.sh --preset sanitize -j2
 
 echo "== Windows front-end under Wine"
 NP72_SIMULATOR="$PWD/build-test/sim/pty/np72-sim-pty" scripts/test-win32.sh

@@ -70,17 +70,19 @@ MapPort COM6 "$stress/port"
 wineserver -k; wineserver -w
 
 export NP72_SIM_LOG="Z:$work/sim.log" NP72_SIM_COMMANDS="Z:$work/commands"
+rm -f "$work/ctest.log"
+export CTEST_LOG=$work/ctest.log
 xvfb-run -a -s "-screen 0 2560x1600x24" \
-  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 300 -LE screen_1080 2>&1 | tee "$work/ctest.log"
-status=${PIPESTATUS[0]}
+  scripts/run-ctest.sh --test-dir "$build/src/win32" --output-on-failure --timeout 300 -LE screen_1080
+status=$?
 StopSimulator
 StopReturningSimulator "$stress"
 
 # A laptop's screen, 1920 x 1080: the window opens where it fits at 144 dpi.
 # Then a look at it there, the whole screen.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir "$build/src/win32" --output-on-failure --timeout 120 -L screen_1080 2>&1 | tee -a "$work/ctest.log"
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  scripts/run-ctest.sh --test-dir "$build/src/win32" --output-on-failure --timeout 120 -L screen_1080 || status=1
+unset CTEST_LOG
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   wine explorer /desktop=np72,1920x1080 "$1" & sleep 10
