@@ -4,6 +4,7 @@
 #include "win32/colours.h"
 #include "win32/indicator.h"
 #include "win32/mask_edit.h"
+#include "win32/own_window.h"
 #include "win32/panel.h"
 #include "win32/text.h"
 #include "window/control_table.h"
@@ -11,7 +12,12 @@
 namespace np72::win32 {
 
 void ControlOps::SetText(Control control, std::string_view text) {
-  SetWindowTextW(window_.Of(control), Wide(text).c_str());
+  HWND hwnd = window_.Of(control);
+  const std::wstring wide = Wide(text);
+  // A text already shown is not set again, as the form's controls do: nothing
+  // is repainted or measured, and an edit keeps its caret and selection.
+  if (WindowText(hwnd) == wide) return;
+  SetWindowTextW(hwnd, wide.c_str());
   if (RowOf(control).kind == ControlKind::Label) window_.FitLabel(control);
 }
 

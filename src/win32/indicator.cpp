@@ -20,6 +20,8 @@ void Indicator::Paint(HDC dc, RECT rect) {
 }
 
 void Indicator::SetBrush(COLORREF brush) {
+  // The same colour again repaints nothing.
+  if (brush_ == brush) return;
   brush_ = brush;
   InvalidateRect(hwnd_, nullptr, FALSE);
 }

@@ -69,6 +69,7 @@ void RegisterClasses() {
 void SetWidth(HWND control, int width) {
   RECT rect;
   GetWindowRect(control, &rect);
+  if (rect.right - rect.left == width) return;
   SetWindowPos(control, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(control, nullptr, TRUE);
 }

@@ -33,14 +33,10 @@ LRESULT PaintedWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       HDC target = BeginPaint(hwnd_, &ps);
       RECT client;
       GetClientRect(hwnd_, &client);
-      HDC buffer = CreateCompatibleDC(target);
-      HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
-      const HGDIOBJ old_bitmap = SelectObject(buffer, bitmap);
+      HDC buffer = Buffer(target, SIZE{client.right, client.bottom});
       Paint(buffer, client);
-      BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-      SelectObject(buffer, old_bitmap);
-      DeleteObject(bitmap);
-      DeleteDC(buffer);
+      BitBlt(target, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+             ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
       EndPaint(hwnd_, &ps);
       return 0;
     }
@@ -54,6 +50,28 @@ LRESULT PaintedWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+PaintedWindow::~PaintedWindow() {
+  FreeBuffer();
+}
+
+HDC PaintedWindow::Buffer(HDC target, SIZE size) {
+  if (buffer_ != nullptr && size.cx == buffer_size_.cx && size.cy == buffer_size_.cy) return buffer_;
+  FreeBuffer();
+  buffer_ = CreateCompatibleDC(target);
+  bitmap_ = CreateCompatibleBitmap(target, size.cx, size.cy);
+  old_bitmap_ = SelectObject(buffer_, bitmap_);
+  buffer_size_ = size;
+  return buffer_;
+}
+
+void PaintedWindow::FreeBuffer() {
+  if (buffer_ == nullptr) return;
+  SelectObject(buffer_, old_bitmap_);
+  DeleteObject(bitmap_);
+  DeleteDC(buffer_);
+  buffer_ = nullptr;
+}
+
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
@@ -61,13 +79,15 @@ std::wstring WindowText(HWND hwnd) {
 }
 
 int TextWidth(HWND control) {
+  // One memory DC serves every measure: a window's own DC costs a trip to the
+  // window system at each label update, and the font's pixel height gives the
+  // same width on either.
+  static const HDC measure = CreateCompatibleDC(nullptr);
   const std::wstring text = WindowText(control);
-  HDC dc = GetDC(control);
-  const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old_font = SelectObject(measure, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old_font);
-  ReleaseDC(control, dc);
+  GetTextExtentPoint32W(measure, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(measure, old_font);
   return size.cx;
 }
 

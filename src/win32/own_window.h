@@ -36,14 +36,26 @@ class OwnWindow {
 };
 
 // A window that paints every pixel itself, into a buffer so that it never
-// flickers, and repaints when its text changes.
+// flickers, and repaints when its text changes. The buffer is kept while the
+// window keeps its size: a chart repainted twice a second costs no new bitmap.
 class PaintedWindow : public OwnWindow {
  public:
+  ~PaintedWindow() override;
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
  protected:
   using OwnWindow::OwnWindow;
   virtual void Paint(HDC dc, RECT client) = 0;
+
+ private:
+  // A memory DC of `size` compatible with `target`.
+  HDC Buffer(HDC target, SIZE size);
+  void FreeBuffer();
+
+  HDC buffer_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_bitmap_ = nullptr;
+  SIZE buffer_size_{};
 };
 
 // A window's text as it stands.

@@ -5,6 +5,8 @@
 namespace np72::win32 {
 
 void Panel::SetColour(COLORREF colour) {
+  // The same colour again repaints nothing.
+  if (colour_ == colour) return;
   colour_ = colour;
   InvalidateRect(hwnd_, nullptr, FALSE);
 }

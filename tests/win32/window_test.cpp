@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "win32/control_ops.h"
 #include "win32/main_window.h"
@@ -125,6 +126,71 @@ TEST_F(MainWindowTest, TextsReachTheirControls) {
   EXPECT_EQ(TextOf(Find(Control::Panel4)), "Программа в норме");
   EXPECT_EQ(TextOf(Find(Control::Edit13)), "1234 мВ");
   EXPECT_EQ(TextOf(Find(Control::Edit11)), "");
+}
+
+// Twice a second the poll sets most of the window again to what it shows;
+// under Wine each text set and each repaint costs the window thread's CPU.
+WNDPROC g_counted_proc = nullptr;
+int g_texts_set = 0;
+
+LRESULT CALLBACK CountingTexts(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETTEXT) ++g_texts_set;
+  return CallWindowProcW(g_counted_proc, hwnd, message, wparam, lparam);
+}
+
+TEST_F(MainWindowTest, ATextShownAgainIsNotSetAgain) {
+  for (const Control control : {Control::Label9, Control::Edit13, Control::Panel4}) {
+    SCOPED_TRACE(ControlName(control));
+    HWND hwnd = Find(control);
+    ops.SetText(control, "a");
+    g_counted_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingTexts)));
+    g_texts_set = 0;
+    ops.SetText(control, "a");
+    EXPECT_EQ(g_texts_set, 0);
+    ops.SetText(control, "b");
+    EXPECT_EQ(g_texts_set, 1);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_counted_proc));
+  }
+}
+
+TEST_F(MainWindowTest, AColourShownAgainRepaintsNothingAndANewOneRepaints) {
+  window.Show();
+  // A status flag, with what holds it shown as in the active look.
+  const Control panel = Control::FlagPorog1;
+  for (Control c = RowOf(panel).parent; c != Control::Form1; c = RowOf(c).parent) ops.SetVisible(c, true);
+  struct Case {
+    Control control;
+    std::function<void(bool)> paint;
+  };
+  const Case cases[] = {
+      {panel, [&](bool on) { ops.SetColour(panel, on ? Colour::Red : Colour::ButtonFace); }},
+      {Control::Image1, [&](bool on) { ops.PaintImage(Control::Image1, on ? Colour::Green : Colour::ButtonFace); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ControlName(c.control));
+    HWND control = Find(c.control);
+    ASSERT_TRUE(IsWindowVisible(control));
+    c.paint(true);
+    UpdateWindow(window.Hwnd());
+    ASSERT_FALSE(GetUpdateRect(control, nullptr, FALSE));
+    c.paint(true);
+    EXPECT_FALSE(GetUpdateRect(control, nullptr, FALSE));
+    c.paint(false);
+    EXPECT_TRUE(GetUpdateRect(control, nullptr, FALSE));
+  }
+}
+
+TEST_F(MainWindowTest, AnEditSetToTheTextItShowsKeepsItsSelection) {
+  HWND edit = Find(Control::Edit13);
+  ops.SetText(Control::Edit13, "1234 мв");
+  SendMessageW(edit, EM_SETSEL, 1, 3);
+  ops.SetText(Control::Edit13, "1234 мв");
+  DWORD first = 0;
+  DWORD last = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+  EXPECT_EQ(first, 1u);
+  EXPECT_EQ(last, 3u);
 }
 
 TEST_F(MainWindowTest, TheIndicatorKeepsItsBrush) {
