@@ -57,7 +57,8 @@ void QtWindowOps::SetText(Control control, std::string_view text) {
   } else if (auto* panel = qobject_cast<Panel*>(widget)) {
     panel->setText(value);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(value);
+    // Set again, an edit would lose the selection the operator made in it.
+    if (edit->text() != value) edit->setText(value);
   } else {
     As<QAbstractButton>(control).setText(value);
   }

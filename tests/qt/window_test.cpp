@@ -189,6 +189,18 @@ class WindowTest : public QObject {
     QCOMPARE(TextOf(window_->widget(Control::Edit13)), QString());
   }
 
+  // The poll sets the values twice a second: one the operator has selected
+  // to copy stays selected while it does not change.
+  void anEditSetToTheTextItShowsKeepsItsSelection() {
+    auto* edit = qobject_cast<QLineEdit*>(window_->widget(Control::Edit13));
+    QVERIFY(edit != nullptr);
+    ops_->SetText(Control::Edit13, "1234 мв");
+    edit->setSelection(1, 2);
+    ops_->SetText(Control::Edit13, "1234 мв");
+    QCOMPARE(edit->selectionStart(), 1);
+    QCOMPARE(edit->selectedText(), QStringLiteral("23"));
+  }
+
   void maskedFieldPlacesCutsAndClears_data() {
     QTest::addColumn<QString>("placed");
     QTest::addColumn<QString>("readBack");
