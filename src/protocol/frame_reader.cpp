@@ -32,11 +32,19 @@ std::optional<std::span<const std::uint8_t>> FrameReader::Next() {
     }
     if (start.kind == Start::Unfinished) return std::nullopt;
     const auto frame = std::span<const std::uint8_t>(bytes_).subspan(begin_, start.size);
-    if (!in_step_ && searched_ < kLongFrameSize && ChecksumPasses(frame)) {
-      const Confirmation confirmation = ConfirmationOf(begin_ + start.size);
-      if (confirmation == Confirmation::Pending) return std::nullopt;
-      if (confirmation == Confirmation::Refused) {
-        DropByte();
+    if (ChecksumPasses(frame)) {
+      // Found by searching near where the search began, it may be a look-alike
+      // inside a damaged answer: it needs a frame right behind it that passes.
+      const bool searched_near = !in_step_ && searched_ < kLongFrameSize;
+      const Verdict verdict = searched_near ? ConfirmedBehind(begin_ + start.size) : Behind(begin_ + start.size);
+      if (verdict == Verdict::Pending) return std::nullopt;
+      if (verdict == Verdict::Refused) {
+        // Where a frame was due it is dropped whole, as a damaged one is.
+        if (in_step_) {
+          begin_ += start.size;
+        } else {
+          DropByte();
+        }
         continue;
       }
     }
@@ -46,12 +54,19 @@ std::optional<std::span<const std::uint8_t>> FrameReader::Next() {
   return std::nullopt;
 }
 
-FrameReader::Confirmation FrameReader::ConfirmationOf(std::size_t at) const {
+FrameReader::Verdict FrameReader::Behind(std::size_t at) const {
+  if (at == end_) return Verdict::Stands;
   const FrameStart next = StartAt(at);
-  if (next.kind == Start::None) return Confirmation::Refused;
-  if (next.kind == Start::Unfinished) return Confirmation::Pending;
-  return ChecksumPasses(std::span<const std::uint8_t>(bytes_).subspan(at, next.size)) ? Confirmation::Confirmed
-                                                                                      : Confirmation::Refused;
+  if (next.kind == Start::Unfinished) return Verdict::Pending;
+  const bool passes =
+      next.kind == Start::Whole && ChecksumPasses(std::span<const std::uint8_t>(bytes_).subspan(at, next.size));
+  return passes ? Verdict::Stands : Verdict::Refused;
+}
+
+FrameReader::Verdict FrameReader::ConfirmedBehind(std::size_t at) const {
+  if (at == end_) return Verdict::Pending;
+  const Verdict next = Behind(at);
+  return next == Verdict::Stands ? Behind(at + StartAt(at).size) : next;
 }
 
 void FrameReader::Advance(bool passed) {

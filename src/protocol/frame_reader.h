@@ -26,12 +26,22 @@ namespace np72 {
 // begins no frame, or a failed frame found by searching after one, loses just
 // its first byte: that search is what finds the answer that follows garbage.
 //
+// A frame that passes is believed only when the bytes right behind it, as
+// far as they have come, agree: nothing yet, or a frame that passes. When
+// they begin no frame, or one that fails, it is refused (dropped whole where
+// it was due, else its first byte): an answer shifted by an added byte, or
+// read at the other size through a flipped code, passes its XOR one time in
+// 256, but the bytes behind it do not line up. While the frame behind it is
+// unfinished, it waits. The sensor's link brings each answer in a receive
+// event of its own, so an answer is judged alone and shows as soon as it is
+// in; only bytes that came with it can hold it back.
+//
 // Once the step is lost, a frame that passes but begins within a long frame's
 // size of where the search began may lie inside a damaged answer whose header
 // or code was hit. It is believed only when the frame right behind it passes
-// too, and shown then, both in order; else its first byte is dropped and the
-// search goes on. A frame that begins farther on lies beyond any damaged
-// answer there and is believed at once.
+// and is believed in turn, and shown then, both in order; else its first byte
+// is dropped and the search goes on. A frame that begins farther on lies
+// beyond any damaged answer there.
 //
 // The order of priorities is deliberate. For a service tool a lost answer is
 // visible (the value does not change, the count and the dump do) and the next
@@ -40,34 +50,37 @@ namespace np72 {
 //
 // What that costs and what it cannot prevent:
 // - The first answer after a few bytes of garbage shows only with the answer
-//   behind it, one poll later; with garbage before every answer, every second
-//   or third answer shows. Garbage that begins like a frame right after a good
+//   behind it, one poll later; an answer that garbage follows in the same
+//   bytes is lost; with garbage before and behind two answers in three, about
+//   two in five are lost. Garbage that begins like a frame right after a good
 //   frame is taken for a damaged frame and dropped whole, with the answers it
 //   covers.
+// - A damaged answer costs itself, and the answer before it when they came
+//   together.
 // - Garbage whose bytes, with the bytes after it, happen to form a frame whose
 //   checksum passes cannot be told from an answer: the protocol has no
 //   length, sequence or end marker, and one XOR byte passes one random frame
 //   in 256.
-// - One fault in a stream of valid answers: a flipped bit in an answer's
-//   values or checksum costs exactly that answer, every time. Otherwise a
-//   frame read where one is due can still pass by chance: an added byte
-//   shifts the answer's values (its XOR passes one time in 256), a flipped
-//   code names the other size. So can a look-alike inside the damaged answer
-//   that ends exactly where the next answer begins, and frames that a lost
-//   byte shifts. The single-fault test measures it per 10,000 faults: with
-//   plain random values at most 0.34% of single faults show something not
-//   sent; with values drawn to look like frames, 0.05% of flipped header or
-//   code bits, 0.3% of added bytes and 5% of lost bytes in values do.
-//   docs/receive.md has the table.
+// - One fault in a stream of valid answers, each answer in an event of its
+//   own: a flipped bit or an added byte never shows anything that was not
+//   sent. A lost header or code byte can: a look-alike inside that answer
+//   that ends exactly where the next answer begins is confirmed by it, and no
+//   rule over these bytes tells it from an answer after garbage.
+// - Cut anywhere, a shifted frame can end exactly where an event ends, with
+//   nothing behind it yet to refuse it. The single-fault test measures it per
+//   10,000 faults: with plain random values at most 0.03% of single faults
+//   show something not sent; with values drawn to look like frames, 0.01% of
+//   flipped header or code bits, 0.05% of added bytes and 0.5% of lost bytes
+//   in values do. docs/receive.md has the table.
 //
-// At most a frame waiting for the one behind it, and that one unfinished, is
-// held between reads: fewer than 36 bytes.
+// At most a searched frame waiting, the frame behind it, and one unfinished
+// behind that are held between reads: fewer than 54 bytes.
 class FrameReader {
  public:
   // The most bytes taken off the port in one go.
   static constexpr std::size_t kChunk = 256;
-  // A frame waiting for the one behind it, and that one unfinished.
-  static constexpr std::size_t kMaxHeld = 2 * kLongFrameSize - 1;
+  // A searched frame waiting, the one behind it, and one unfinished.
+  static constexpr std::size_t kMaxHeld = 3 * kLongFrameSize - 1;
 
   std::size_t Held() const { return end_ - begin_; }
 
@@ -96,10 +109,13 @@ class FrameReader {
     std::size_t size;
   };
   FrameStart StartAt(std::size_t at) const;
-  // Whether the frame that begins at `at`, right behind a passing frame found
-  // by searching, passes too: only then is the searched one believed.
-  enum class Confirmation { Confirmed, Refused, Pending };
-  Confirmation ConfirmationOf(std::size_t at) const;
+  // What the bytes from `at` on, right behind a frame that passed, say of it.
+  enum class Verdict { Pending, Stands, Refused };
+  // Stands when nothing is behind it yet or a frame that passes; refused when
+  // they begin no frame or one that fails; waits while that one is unfinished.
+  Verdict Behind(std::size_t at) const;
+  // Stands only when a frame that passes is behind it and stands in turn.
+  Verdict ConfirmedBehind(std::size_t at) const;
   void Compact();
   // A byte that begins no frame: the frames' step is lost.
   void DropByte();

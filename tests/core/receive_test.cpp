@@ -203,8 +203,29 @@ INSTANTIATE_TEST_SUITE_P(
     ReceiveTest, FramesAfterGarbage,
     ::testing::Values(Join({{0x00}, CurrentData(10, 0, 0)}), Join({{0x5D, 0x5D, 0x4D, 0x13}, CurrentData(10, 0, 0)}),
                       // the start of a long frame that never came, dropped whole once 18 bytes are there
-                      Join({{0x5D, 0x01, 0x33}, Bytes(15, 0), CurrentData(10, 0, 0)}),
-                      Join({CurrentData(10, 0, 0), {0xFF, 0x5D}})));  // garbage after the frame is held, harmlessly
+                      Join({{0x5D, 0x01, 0x33}, Bytes(15, 0), CurrentData(10, 0, 0)})));
+
+// An answer shifted by one added byte keeps its header and code; one time in
+// 256 its checksum still passes. The bytes behind it give it away: they begin
+// no frame, so it is dropped, as is an answer followed by garbage.
+TEST_F(ReceiveTest, AnAnswerWhoseBytesBehindBeginNoFrameIsNotBelieved) {
+  const Bytes sent = CurrentData(1234, 500, 0);
+  Bytes shifted;
+  for (int added = 0; added < 256 && shifted.empty(); ++added) {
+    Bytes candidate = sent;
+    candidate.insert(candidate.begin() + 3, static_cast<std::uint8_t>(added));
+    if (ChecksumPasses(std::span(candidate).first(kShortFrameSize))) shifted = candidate;
+  }
+  ASSERT_FALSE(shifted.empty());
+  for (const Bytes& first : {shifted, Join({CurrentData(10, 0, 0), {0xFF, 0x5D}})}) {
+    form.ComPort1AfterOpen();
+    fakes.window.calls.clear();
+    fakes.serial.Arrive(first);
+    fakes.serial.Arrive(CurrentData(20, 0, 0));
+    fakes.serial.Arrive(CurrentData(30, 0, 0));
+    EXPECT_EQ(voltages(), (std::vector<std::string>{"2 мв", "3 мв"}));
+  }
+}
 
 TEST_F(ReceiveTest, ABadChecksumThenAGoodFrame) {
   Bytes bad = CurrentData(10, 0, 0);

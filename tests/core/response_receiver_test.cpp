@@ -84,7 +84,24 @@ struct FaultClass {
   }
 };
 
-std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&), int rounds_per_class) {
+// How the damaged stream reaches the receive path: cut anywhere, or each
+// response in a receive event of its own, as the sensor's USB link brings them.
+enum class Delivery { AnyPieces, ResponseByResponse };
+
+// The cuts between responses, where the fault has moved them.
+std::vector<std::size_t> ResponseCuts(const SentStream& sent, const Fault& fault) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t frame = 1; frame < sent.starts.size(); ++frame) {
+    std::size_t start = sent.starts[frame];
+    if (start > fault.at && fault.kind == FaultKind::Insert) ++start;
+    if (start > fault.at && fault.kind == FaultKind::Delete) --start;
+    cuts.push_back(start);
+  }
+  return cuts;
+}
+
+std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&), int rounds_per_class,
+                                                   Delivery delivery = Delivery::AnyPieces) {
   std::mt19937 random(13);
   const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
   std::map<FaultClass, int> invented;
@@ -97,9 +114,11 @@ std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&
         const std::size_t frame = random() % sent.frames.size();
         const std::size_t size = sent.frames[frame].size();
         const std::size_t offset = at_start ? random() % 2 : 2 + random() % (size - 2);
-        const Bytes damaged = WithFault(sent.bytes, DrawFault(draw, kind, sent.starts[frame] + offset));
+        const Fault fault = DrawFault(draw, kind, sent.starts[frame] + offset);
+        const Bytes damaged = WithFault(sent.bytes, fault);
         ReceiverRig rig;
-        rig.Deliver(damaged, RandomCuts(damaged.size(), random));
+        rig.Deliver(damaged, delivery == Delivery::AnyPieces ? RandomCuts(damaged.size(), random)
+                                                             : ResponseCuts(sent, fault));
         if (!OnlySentInOrder(rig.outputs.shown, sent.Expected())) ++count;
       }
     }
@@ -107,34 +126,54 @@ std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&
   return invented;
 }
 
-// A flipped bit in a response's values or checksum never shows anything that
-// was not sent: the damaged response is dropped whole. Where the fault takes a
-// response's header or code, or shifts its bytes, the stream has lost its step,
-// and a frame found by searching is believed only when the one right behind it
-// passes too. What is left cannot be told from a sent response: a frame read
-// where one is due, shifted or of the other size, whose checksum passes by
-// chance, and a look-alike that ends exactly where the next response begins;
-// how often that happens is pinned here, per 10,000 rounds (see frame_reader.h).
-TEST(ResponseReceiverTest, OneFaultShowsOnlySentResponsesInOrder) {
+// Per 10,000 rounds, at most how many showed something not sent, over values
+// drawn to look like frames and over plain random values.
+struct Bound {
+  FaultClass fault;
+  int frame_like;
+  int plain;
+};
+
+void ExpectInventedWithin(const Bound (&bounds)[6], Delivery delivery) {
   constexpr int kRounds = 10000;
-  struct Bound {
-    FaultClass fault;
-    int frame_like;  // at most, over values drawn to look like frames
-    int plain;       // at most, over plain random values
-  };
-  const Bound bounds[] = {
-      {{FaultKind::Flip, false}, 0, 0},      {{FaultKind::Flip, true}, 15, 5},
-      {{FaultKind::Insert, false}, 60, 70},  {{FaultKind::Insert, true}, 60, 25},
-      {{FaultKind::Delete, false}, 650, 60}, {{FaultKind::Delete, true}, 60, 10},
-  };
-  const auto frame_like = InventedOverSingleFaults(&DrawResponse, kRounds);
-  const auto plain = InventedOverSingleFaults(&DrawPlainResponse, kRounds);
+  const auto frame_like = InventedOverSingleFaults(&DrawResponse, kRounds, delivery);
+  const auto plain = InventedOverSingleFaults(&DrawPlainResponse, kRounds, delivery);
   for (const Bound& bound : bounds) {
     const std::string what = "fault kind " + std::to_string(static_cast<int>(bound.fault.kind)) +
                              (bound.fault.at_start ? " in header or code" : " in values or checksum");
     EXPECT_LE(frame_like.at(bound.fault), bound.frame_like) << what << ", frame-like values";
     EXPECT_LE(plain.at(bound.fault), bound.plain) << what << ", plain values";
   }
+}
+
+// As the sensor's link brings them, each response in a receive event of its
+// own: a flipped bit or an added byte never shows anything that was not sent,
+// in any round. A damaged response is dropped whole, and one shifted by an
+// added byte, or read at the other size, whose checksum passes by chance has
+// bytes behind it that begin no frame or one that fails. What is left is a
+// lost header or code byte and a look-alike inside that response that ends
+// exactly where the next response begins: no rule over the bytes tells it
+// from a response after garbage (see frame_reader.h).
+TEST(ResponseReceiverTest, OneFaultInResponsesThatComeAnEventEachShowsOnlySentResponses) {
+  const Bound bounds[] = {
+      {{FaultKind::Flip, false}, 0, 0},   {{FaultKind::Flip, true}, 0, 0},
+      {{FaultKind::Insert, false}, 0, 0}, {{FaultKind::Insert, true}, 0, 0},
+      {{FaultKind::Delete, false}, 3, 2}, {{FaultKind::Delete, true}, 8, 2},
+  };
+  ExpectInventedWithin(bounds, Delivery::ResponseByResponse);
+}
+
+// Cut anywhere, a shifted or resized frame can complete exactly where an
+// event ends, with nothing behind it yet to refuse it, and a look-alike can be
+// confirmed by bytes that pass by chance. How often is pinned here; a flipped
+// bit in the values or checksum still never shows anything.
+TEST(ResponseReceiverTest, OneFaultInAnyPiecesShowsOnlySentResponsesInOrderButRarely) {
+  const Bound bounds[] = {
+      {{FaultKind::Flip, false}, 0, 0},   {{FaultKind::Flip, true}, 5, 2},
+      {{FaultKind::Insert, false}, 15, 10}, {{FaultKind::Insert, true}, 5, 3},
+      {{FaultKind::Delete, false}, 80, 5},  {{FaultKind::Delete, true}, 8, 3},
+  };
+  ExpectInventedWithin(bounds, Delivery::AnyPieces);
 }
 
 // The settings answer 605, 0, 136, 2000 holds a current-data look-alike at its
@@ -215,12 +254,14 @@ Bytes DrawGarbage(std::mt19937& random) {
   return garbage;
 }
 
-// After any garbage, each clean response is shown once the clean response
-// right behind it has arrived, unless bytes before it begin a frame that
+// After any garbage, each clean response is shown once the two clean
+// responses behind it have arrived, unless bytes before it begin a frame that
 // reaches into it (garbage that begins like a frame may cost the responses it
-// covers, or pass for a frame across their start), or garbage follows it
-// (found by searching, it waits for a frame right behind it to pass too).
-TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownOnceTheNextOnePassesUnlessTheGarbageReachesIntoThem) {
+// covers, or pass for a frame across their start), or garbage follows it (the
+// bytes behind a response must begin a frame that passes), or garbage
+// follows the response behind it (a response found by searching after
+// garbage needs the one behind it to stand too).
+TEST(ResponseReceiverTest, CleanResponsesAmongGarbageShowOnceTheTwoBehindThemCameUnlessGarbageTouchesThem) {
   std::mt19937 random(72);
   const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
   int clean_count = 0;
@@ -260,12 +301,13 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownOnceTheNextOnePasse
       delivered = cut;
       const auto& shown = rig.outputs.shown;
       for (; next < clean.size(); ++next) {
-        // Judged once the frame right behind it has arrived (or garbage and the frame after that).
-        const std::size_t behind_end = next + 1 < clean.size() ? clean[next + 1].end : stream.size();
+        // Judged once the two frames behind it have arrived (with any garbage between).
+        const std::size_t behind_end = next + 2 < clean.size() ? clean[next + 2].end : stream.size();
         if (behind_end > delivered) break;
         const auto found =
             std::find(shown.begin() + static_cast<std::ptrdiff_t>(found_from), shown.end(), clean[next].view);
-        if (ReachedByAFrameStart(stream, clean[next].start) || clean[next].garbage_behind) {
+        const bool next_has_garbage_behind = next + 1 < clean.size() && clean[next + 1].garbage_behind;
+        if (ReachedByAFrameStart(stream, clean[next].start) || clean[next].garbage_behind || next_has_garbage_behind) {
           // Perhaps lost; an equal response later on must not be taken for it.
           if (found == shown.end()) ++lost;
           continue;
@@ -278,10 +320,10 @@ TEST(ResponseReceiverTest, CleanResponsesAfterGarbageAreShownOnceTheNextOnePasse
     ASSERT_EQ(next, clean.size());
   }
   // Garbage drawn to begin like frames, half of it the start of an answer cut
-  // short, before or behind two clean responses in three, costs about one in
-  // four of them (5,721 of 24,978); each loss is visible, and the next poll
-  // replaces it.
-  EXPECT_LT(lost, clean_count * 27 / 100) << lost << " of " << clean_count;
+  // short, before or behind two clean responses in three, costs about two in
+  // five of them (10,710 of 24,978), mostly those it follows in the same
+  // bytes; each loss is visible, and the next poll replaces it.
+  EXPECT_LT(lost, clean_count * 45 / 100) << lost << " of " << clean_count;
 }
 
 }  // namespace

@@ -109,22 +109,32 @@ void OneFaultInPieces(std::span<const std::uint8_t> input) {
   const testing::Fault fault = testing::DrawFault(draw, sent.bytes.size());
   const std::vector<std::string> shown = ShownInPieces(testing::WithFault(sent.bytes, fault), draw);
 
+  // The frames before the damaged one show as sent, but for the one right
+  // before it: the damaged bytes behind it may refuse it.
   const std::size_t damaged = sent.FrameAt(fault.at);
+  const std::size_t kept = damaged == 0 ? 0 : damaged - 1;
   testing::SentStream before;
-  for (std::size_t frame = 0; frame < damaged; ++frame) before.Add(sent.frames[frame]);
+  for (std::size_t frame = 0; frame < kept; ++frame) before.Add(sent.frames[frame]);
   const std::vector<std::string> intact = before.Expected();
   Require(shown.size() >= intact.size() && std::equal(intact.begin(), intact.end(), shown.begin()));
 
+  // A flipped bit in the values or checksum costs the damaged frame, whose
+  // long dump shows, and perhaps the frame right before it: nothing else.
   if (fault.kind != testing::FaultKind::Flip || fault.at - sent.starts[damaged] < 2) return;
-  testing::SentStream others = before;
-  for (std::size_t frame = damaged + 1; frame < sent.frames.size(); ++frame) others.Add(sent.frames[frame]);
-  std::vector<std::string> expected = others.Expected();
-  if (sent.frames[damaged].size() == kLongFrameSize) {
-    const testing::Fault in_frame{fault.kind, fault.at - sent.starts[damaged], fault.value};
-    const auto dump = testing::ExpectedOutputs(testing::WithFault(sent.frames[damaged], in_frame)).front();
-    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(intact.size()), dump);
+  for (const bool with_the_one_before : {true, false}) {
+    testing::SentStream others = before;
+    if (with_the_one_before && damaged > 0) others.Add(sent.frames[kept]);
+    const std::size_t dump_at = others.Expected().size();
+    for (std::size_t frame = damaged + 1; frame < sent.frames.size(); ++frame) others.Add(sent.frames[frame]);
+    std::vector<std::string> candidate = others.Expected();
+    if (sent.frames[damaged].size() == kLongFrameSize) {
+      const testing::Fault in_frame{fault.kind, fault.at - sent.starts[damaged], fault.value};
+      const auto dump = testing::ExpectedOutputs(testing::WithFault(sent.frames[damaged], in_frame)).front();
+      candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(dump_at), dump);
+    }
+    if (shown == candidate) return;
   }
-  Require(shown == expected);
+  Require(false);
 }
 
 void GarbageThenCleanAnswers(std::span<const std::uint8_t> input) {
