@@ -17,6 +17,8 @@ void WriteTimer::Start(int interval_ms) {
 }
 
 void WriteTimer::Stop() {
+  // The write queue stops its timer after every write; most never started it.
+  if (!running_) return;
   running_ = false;
   KillTimer(hwnd_, Id());
 }
