@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "win32/control_ops.h"
 #include "win32/main_window.h"
@@ -191,6 +193,42 @@ TEST_F(MainWindowTest, AnEditSetToTheTextItShowsKeepsItsSelection) {
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
   EXPECT_EQ(first, 1u);
   EXPECT_EQ(last, 3u);
+}
+
+// The chart repaints into a buffer it keeps: a new line replaces the old one,
+// nothing of the old one is left.
+TEST_F(MainWindowTest, TheChartShowsOnlyTheNewestLine) {
+  window.Show();
+  for (Control c = RowOf(Control::Chart1).parent; c != Control::Form1; c = RowOf(c).parent) ops.SetVisible(c, true);
+  HWND chart = Find(Control::Chart1);
+  ASSERT_TRUE(IsWindowVisible(chart));
+  // Red pixels in the upper and the lower half of the chart.
+  const auto red_halves = [&] {
+    UpdateWindow(chart);
+    RECT client;
+    GetClientRect(chart, &client);
+    HDC dc = GetDC(chart);
+    std::pair<int, int> red{0, 0};
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; x += 2) {
+        if (GetPixel(dc, x, y) == RGB(255, 0, 0)) ++(y < client.bottom / 2 ? red.first : red.second);
+      }
+    }
+    ReleaseDC(chart, dc);
+    return red;
+  };
+  const auto line_at = [&](int value) {
+    ops.ClearSeries(Control::Series1);
+    for (int x = 1; x <= 200; ++x) ops.AddPoint(Control::Series1, x, value, Colour::Red);
+  };
+  line_at(2300);
+  auto [upper, lower] = red_halves();
+  EXPECT_GT(upper, 0);
+  EXPECT_EQ(lower, 0);
+  line_at(200);
+  std::tie(upper, lower) = red_halves();
+  EXPECT_EQ(upper, 0);
+  EXPECT_GT(lower, 0);
 }
 
 TEST_F(MainWindowTest, TheIndicatorKeepsItsBrush) {
