@@ -15,34 +15,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 minutes=${1:-10}
-build=${NP72_WIN32_BUILD:-build-mingw}
-export BUILD_DIR=${BUILD_DIR:-build-native}
-source scripts/bench-common.sh
-source scripts/win32-prefix.sh
+source scripts/bench-win32-common.sh
 
-need_commands Xvfb:xvfb
-[[ -f $build/CMakeCache.txt ]] ||
-  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DNP72_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target np72 np72_win32_latency_probe np72_win32_startup_bench >/dev/null
-[[ -f $BUILD_DIR/CMakeCache.txt ]] || cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DNP72_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j2 --target np72-pty-sensor np72-sim-pty >/dev/null
-
-if [[ -d $root/$build/wineprefix ]]; then export WINEPREFIX=$root/$build/wineprefix; else NewPrefix "$root/$build/wineprefix"; fi
-WORK=$(mktemp -d)
-# Everything this run started ends with it (the helpers' waits report killed processes as failures).
-trap 'set +e; wineserver -k 2>/dev/null; stop_all; rm -rf "$WORK"' EXIT
-start_xvfb
+start_win32_bench "np72 np72_win32_latency_probe np72_win32_startup_bench" "np72-pty-sensor np72-sim-pty"
 win() { winepath -w "$1" 2>/dev/null; }
-
-# The sensor on COM5 and present at start, so that the tool opens it at once.
-plug_in() {
-  MapPort COM5 "$1"
-  SetFriendlyName NP72000123 "USB Serial Device (COM5)"
-  wineserver -k 2>/dev/null || true
-  wineserver -w
-}
 # Wine's own messages (and its server's, which it starts) go to a log.
 wine() { command wine "$@" 2>>"$WORK/wine.log"; }
 
@@ -73,8 +49,7 @@ PY
 done
 
 echo "== Process start to window shown (no sensor)"
-RemoveKey() { wine reg delete 'HKLM\SYSTEM\CurrentControlSet\Enum\USB\VID_0483&PID_5740' /f >/dev/null 2>&1 || true; }
-RemoveKey
+plug_out
 wine "$build/bench/win32/np72_win32_startup_bench.exe" 11 "$(win "$build/src/win32/np72.exe")"
 
 echo "== Soak: np72.exe polling the simulated sensor for $minutes min"
