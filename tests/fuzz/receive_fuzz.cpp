@@ -2,14 +2,15 @@
 // - 0 (mod 3): valid responses only, drawn from the input, in pieces drawn
 //   from the input; exactly the sent responses must be shown, in order.
 // - 1: arbitrary bytes in pieces (a length byte, 1 to 64, then that many
-//   bytes that arrive together), through the whole form and its views; then a
-//   clean poll answer, which must show unless a frame that begins in the
-//   garbage reaches into it, 17 bytes that begin no frame, and a second clean
-//   poll answer, which must always show.
+//   bytes that arrive together), through the whole form and its views; then
+//   five clean poll answers, each in a piece of its own. The first must show
+//   unless a frame that begins in the garbage reaches into it; the fourth,
+//   beyond any such frame, must show, and the fifth must be the last shown.
 // - 2: valid responses with one fault drawn from the input (a bit flipped, a
 //   byte inserted or deleted), in pieces. A flipped bit in a response's values
-//   or checksum costs exactly that response: all else shows as sent. Any
-//   fault leaves the responses before it as they were.
+//   or checksum costs that response, and perhaps the one right before it (the
+//   damaged bytes behind it refuse it): all else shows as sent. Any fault
+//   leaves the responses before those as they were.
 // Every way, nothing crashes and the held bytes stay bounded.
 #include <algorithm>
 #include <cstdlib>
