@@ -101,7 +101,7 @@ std::vector<std::size_t> ResponseCuts(const SentStream& sent, const Fault& fault
 }
 
 std::map<FaultClass, int> InventedOverSingleFaults(Bytes (*response)(const Draw&), int rounds_per_class,
-                                                   Delivery delivery = Delivery::AnyPieces) {
+                                                   Delivery delivery) {
   std::mt19937 random(13);
   const Draw draw = [&] { return static_cast<std::uint32_t>(random()); };
   std::map<FaultClass, int> invented;
