@@ -22,6 +22,10 @@ class MainWindowTest : public testing::Test {
     if (control == Control::Form1) return window.Hwnd();
     return GetDlgItem(Find(RowOf(control).parent), ControlId(control));
   }
+  // Shows everything that holds the control, as the active look does.
+  void ShowWhatHolds(Control control) {
+    for (Control c = RowOf(control).parent; c != Control::Form1; c = RowOf(c).parent) ops.SetVisible(c, true);
+  }
 
   MainWindow window;
   ControlOps ops{window};
@@ -160,7 +164,7 @@ TEST_F(MainWindowTest, AColourShownAgainRepaintsNothingAndANewOneRepaints) {
   window.Show();
   // A status flag, with what holds it shown as in the active look.
   const Control panel = Control::FlagPorog1;
-  for (Control c = RowOf(panel).parent; c != Control::Form1; c = RowOf(c).parent) ops.SetVisible(c, true);
+  ShowWhatHolds(panel);
   struct Case {
     Control control;
     std::function<void(bool)> paint;
@@ -199,7 +203,7 @@ TEST_F(MainWindowTest, AnEditSetToTheTextItShowsKeepsItsSelection) {
 // nothing of the old one is left.
 TEST_F(MainWindowTest, TheChartShowsOnlyTheNewestLine) {
   window.Show();
-  for (Control c = RowOf(Control::Chart1).parent; c != Control::Form1; c = RowOf(c).parent) ops.SetVisible(c, true);
+  ShowWhatHolds(Control::Chart1);
   HWND chart = Find(Control::Chart1);
   ASSERT_TRUE(IsWindowVisible(chart));
   // Red pixels in the upper and the lower half of the chart.
