@@ -22,6 +22,8 @@ class WindowOps {
   virtual void SetMaskText(Control control, std::string_view text) = 0;
   // A masked field read back, a space in each empty position.
   virtual std::string MaskText(Control control) const = 0;
+  // The operator changed the masked field since the tool last set its text.
+  virtual bool MaskEdited(Control control) const = 0;
   // A read-only edit becomes empty; a masked field loses all four positions.
   virtual void Clear(Control control) = 0;
   // A panel's own background colour.

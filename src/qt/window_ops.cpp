@@ -72,6 +72,10 @@ std::string QtWindowOps::MaskText(Control control) const {
   return As<MaskedEdit>(control).text().toStdString();
 }
 
+bool QtWindowOps::MaskEdited(Control control) const {
+  return As<MaskedEdit>(control).edited();
+}
+
 void QtWindowOps::Clear(Control control) {
   if (auto* masked = qobject_cast<MaskedEdit*>(window_.widget(control))) {
     masked->clear();

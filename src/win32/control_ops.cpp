@@ -29,6 +29,10 @@ std::string ControlOps::MaskText(Control control) const {
   return Own<MaskEdit>(window_.Of(control))->Field().ReadBack();
 }
 
+bool ControlOps::MaskEdited(Control control) const {
+  return Own<MaskEdit>(window_.Of(control))->Field().Edited();
+}
+
 void ControlOps::Clear(Control control) {
   SetWindowTextW(window_.Of(control), L"");
 }

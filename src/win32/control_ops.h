@@ -15,6 +15,7 @@ class ControlOps final : public WindowOps {
   void SetText(Control control, std::string_view text) override;
   void SetMaskText(Control control, std::string_view text) override;
   std::string MaskText(Control control) const override;
+  bool MaskEdited(Control control) const override;
   void Clear(Control control) override;
   void SetColour(Control control, Colour colour) override;
   void SetVisible(Control control, bool visible) override;

@@ -103,11 +103,12 @@ void TForm1::Button2Click() {
 }
 
 std::int16_t TForm1::SettingToWrite(std::size_t index, Control field) const {
-  const std::string text = window_.MaskText(field);
   const ReportedSetting& reported = session_.Reported[index];
-  // A value the field shows cut goes back whole while nobody has edited it.
-  if (reported.valid && text == reported.shown.ReadBack()) return reported.value;
-  return static_cast<std::int16_t>(ToInteger(WithoutSpaces(text)));
+  // A value the field shows cut goes back whole while nobody has edited it;
+  // an edited field sends what it shows, even where the operator typed the
+  // same digits again.
+  if (reported.valid && !window_.MaskEdited(field)) return reported.value;
+  return static_cast<std::int16_t>(ToInteger(WithoutSpaces(window_.MaskText(field))));
 }
 
 void TForm1::Button6Click() {

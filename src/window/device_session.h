@@ -7,7 +7,6 @@
 
 #include "protocol/frames.h"
 #include "protocol/response_receiver.h"
-#include "window/masked_field.h"
 
 namespace np72 {
 
@@ -18,13 +17,12 @@ struct VoltageHistory {
   std::int32_t writePosition = 1;
 };
 
-// A settings value as the sensor reported it, and the text its field got.
-// While the field still reads back that text, a settings write sends the
-// value itself: a value of more than four characters is shown cut.
+// A settings value as the sensor reported it. While the operator has not
+// edited its field, a settings write sends the value itself: a value of more
+// than four characters is shown cut.
 struct ReportedSetting {
   bool valid = false;
   std::int16_t value = 0;
-  MaskedField shown;
 };
 
 struct DeviceSession {

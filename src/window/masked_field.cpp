@@ -10,6 +10,7 @@ void MaskedField::Place(std::string_view text) {
     positions_[i] = given ? text[i] : kEmpty;
   }
   caret_ = 0;
+  edited_ = false;
 }
 
 void MaskedField::Clear() {
@@ -31,16 +32,20 @@ void MaskedField::SetCaret(int position) {
 bool MaskedField::Type(char character) {
   if (character < '0' || character > '9' || caret_ >= kPositions) return false;
   positions_[caret_++] = character;
+  edited_ = true;
   return true;
 }
 
 void MaskedField::Backspace() {
   if (caret_ == 0) return;
   positions_[--caret_] = kEmpty;
+  edited_ = true;
 }
 
 void MaskedField::Delete() {
-  if (caret_ < kPositions) positions_[caret_] = kEmpty;
+  if (caret_ == kPositions) return;
+  positions_[caret_] = kEmpty;
+  edited_ = true;
 }
 
 void MaskedField::Erase(int first, int last) {
@@ -48,6 +53,7 @@ void MaskedField::Erase(int first, int last) {
   last = std::clamp(last, first, kPositions);
   std::fill(positions_.begin() + first, positions_.begin() + last, kEmpty);
   caret_ = first;
+  if (first < last) edited_ = true;
 }
 
 }  // namespace np72

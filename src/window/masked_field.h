@@ -23,6 +23,9 @@ class MaskedField {
   bool operator==(const MaskedField&) const = default;
 
   // The operator's editing: digits only, typed over what stands at the caret.
+  // Whatever the operator does that changes a position or types a digit marks
+  // the field edited, until the tool places a text again.
+  bool Edited() const { return edited_; }
   int Caret() const { return caret_; }
   void SetCaret(int position);
   // False, and nothing changes, for anything but a digit or past the last position.
@@ -40,6 +43,7 @@ class MaskedField {
   static constexpr char kEmpty = '\0';
   std::array<char, kPositions> positions_{};
   int caret_ = 0;
+  bool edited_ = false;
 };
 
 }  // namespace np72

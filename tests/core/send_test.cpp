@@ -156,6 +156,45 @@ TEST_F(SendTest, AnEditedCutFieldSendsWhatItShows) {
   EXPECT_EQ(ReadSigned16(fakes.serial.written.back(), 6), 1235);
 }
 
+// The operator who empties a field showing a cut value and types its four
+// digits asks for those four digits, not for the value the sensor reported.
+TEST_F(SendTest, ACutFieldRetypedByTheOperatorSendsWhatWasTyped) {
+  struct Case {
+    std::int16_t reported;
+    int erase_from;  // the positions the operator empties, from here to the end
+    const char* typed;
+    std::int16_t sent;
+  };
+  const Case cases[] = {
+      {12345, 0, "1234", 1234},  // emptied whole, the same four digits typed
+      {32767, 3, "6", 3276},     // the last digit deleted and typed again
+      {-1234, 3, "3", -123},     // a cut negative value, its last digit retyped
+  };
+  for (const Case& c : cases) {
+    form.ShowSettings(0, 0, c.reported, 0, 100, 2000);
+    MaskedField& field = fakes.window.Field(Control::MaskEdit4);
+    field.Erase(c.erase_from, MaskedField::kPositions);
+    for (const char* digit = c.typed; *digit != '\0'; ++digit) ASSERT_TRUE(field.Type(*digit));
+    fakes.serial.written.clear();
+    form.Button6Click();
+    ASSERT_EQ(fakes.serial.written.size(), 1u);
+    EXPECT_EQ(ReadSigned16(fakes.serial.written.back(), 6), c.sent) << c.reported << " retyped as " << field.ReadBack();
+  }
+}
+
+// Keys that change no position are no edit: the cut value still goes back whole.
+TEST_F(SendTest, KeysThatChangeNothingLeaveACutValueWhole) {
+  form.ShowSettings(0, 0, 12345, 0, 100, 2000);
+  MaskedField& field = fakes.window.Field(Control::MaskEdit4);
+  field.Backspace();  // the caret stands at the first position
+  field.Erase(2, 2);
+  field.SetCaret(MaskedField::kPositions);
+  field.Delete();
+  ASSERT_FALSE(field.Type('7'));
+  form.Button6Click();
+  EXPECT_EQ(ReadSigned16(fakes.serial.written.back(), 6), 12345);
+}
+
 TEST_F(SendTest, ACutValueIsForgottenWhenTheFieldsAreCleared) {
   form.ShowSettings(0, 0, 12345, 0, 100, 2000);
   form.ComPort1AfterOpen();  // a new connection empties the fields

@@ -96,10 +96,10 @@ TEST_F(TypicalRunTest, FromStartToClose) {
   EXPECT_EQ(Text(Control::Label9), "21");
 
   // Every command: its frame on the wire and its answer in the window.
-  fakes.window.Field(Control::MaskEdit4).Place("1800");
-  fakes.window.Field(Control::MaskEdit3).Place("10");
-  fakes.window.Field(Control::MaskEdit2).Place("500");
-  fakes.window.Field(Control::MaskEdit1).Place("1900");
+  fakes.window.TypeOver(Control::MaskEdit4, "1800");
+  fakes.window.TypeOver(Control::MaskEdit3, "10");
+  fakes.window.TypeOver(Control::MaskEdit2, "500");
+  fakes.window.TypeOver(Control::MaskEdit1, "1900");
   Click(Control::Button6);
   Bytes write{0x5D, 1, 0, 0, 0, 0, 0x08, 0x07, 10, 0, 0xF4, 0x01, 0x6C, 0x07, 0, 0, 0, 0};
   Seal(write);

@@ -41,6 +41,16 @@ std::string RecordingWindow::MaskText(Control control) const {
   return fields.at(control).ReadBack();
 }
 
+void RecordingWindow::TypeOver(Control control, std::string_view digits) {
+  MaskedField& field = fields.at(control);
+  field.Erase(0, MaskedField::kPositions);
+  for (const char digit : digits) field.Type(digit);
+}
+
+bool RecordingWindow::MaskEdited(Control control) const {
+  return fields.at(control).Edited();
+}
+
 void RecordingWindow::Clear(Control control) {
   if (auto field = fields.find(control); field != fields.end()) {
     field->second.Clear();

@@ -24,6 +24,7 @@ class RecordingWindow final : public WindowOps {
   void SetText(Control control, std::string_view text) override;
   void SetMaskText(Control control, std::string_view text) override;
   std::string MaskText(Control control) const override;
+  bool MaskEdited(Control control) const override;
   void Clear(Control control) override;
   void SetColour(Control control, Colour colour) override;
   void SetVisible(Control control, bool visible) override;
@@ -39,6 +40,8 @@ class RecordingWindow final : public WindowOps {
 
   // The operator types into a masked field.
   MaskedField& Field(Control control) { return fields.at(control); }
+  // The operator selects the whole field and types these digits over it.
+  void TypeOver(Control control, std::string_view digits);
 
   std::map<Control, std::string> texts;
   std::map<Control, MaskedField> fields;

@@ -36,6 +36,7 @@ class CheckingWindow final : public WindowOps {
   }
   void SetMaskText(Control, std::string_view text) override { Require(!text.empty()); }
   std::string MaskText(Control) const override { return "    "; }
+  bool MaskEdited(Control) const override { return false; }
   void Clear(Control) override {}
   void SetColour(Control, Colour) override {}
   void SetVisible(Control, bool) override {}

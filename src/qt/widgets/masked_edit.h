@@ -22,6 +22,8 @@ class MaskedEdit final : public QWidget {
   QString displayText() const;
   void setText(const QString& text);
   void clear();
+  // The operator changed the field since setText or clear.
+  bool edited() const { return field_.Edited(); }
   int cursorPosition() const { return field_.Caret(); }
   bool hasSelectedText() const { return anchor_ != field_.Caret(); }
   int selectionStart() const { return std::min(anchor_, field_.Caret()); }
