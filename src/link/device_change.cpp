@@ -15,11 +15,14 @@ void TForm1::WMDeviceChange(const DeviceChange& event) {
     window_.AppendLine(Control::LogMemo, "Подкл.");
     if (NamesSensor(event.interfaceName)) TakeArrivedSensor(event.interfaceName);
   }
+  if (session_.CurDevCode != kDeviceRemoveComplete) return;
   // Only the opened sensor's own removal closes the port: other devices come
   // and go beside it.
-  if (session_.CurDevCode == kDeviceRemoveComplete && !session_.OpenedDevice.empty() &&
-      SameDeviceInstance(DeviceInstanceOf(event.interfaceName), session_.OpenedDevice)) {
+  const std::string removed = DeviceInstanceOf(event.interfaceName);
+  if (!session_.OpenedDevice.empty() && SameDeviceInstance(removed, session_.OpenedDevice)) {
     EndVanishedSensor();
+  } else if (!session_.UnopenedDevice.empty() && SameDeviceInstance(removed, session_.UnopenedDevice)) {
+    ForgetUnopenedSensor();
   }
 }
 
@@ -39,8 +42,10 @@ void TForm1::OpenArrivedSensor(const std::string& interface_name) {
     const std::string failure = "Ошибка открытия порта " + port;
     window_.AppendLine(Control::LogMemo, failure);
     window_.SetText(Control::Label10, failure);
+    session_.UnopenedDevice = DeviceInstanceOf(interface_name);
     return;
   }
+  session_.UnopenedDevice.clear();
   session_.OpenedDevice = DeviceInstanceOf(interface_name);
   session_.OpenedDeviceGone = false;
   SendShortCommand(CmdReadSettings);

@@ -3,6 +3,12 @@
 
 namespace np72 {
 
+namespace {
+
+constexpr std::string_view kWaitingText = "Устройство не определено";
+
+}  // namespace
+
 void TForm1::ComPort1AfterOpen() {
   window_.SetText(Control::Label10, "Устройство активно");
   window_.SetVisible(Control::Panel2, true);
@@ -19,11 +25,16 @@ void TForm1::ComPort1AfterOpen() {
 }
 
 void TForm1::ComPort1AfterClose() {
-  window_.SetText(Control::Label10, "Устройство не определено");
+  window_.SetText(Control::Label10, kWaitingText);
   window_.SetVisible(Control::Panel2, false);
   window_.SetVisible(Control::GroupBox4, false);
   window_.PaintImage(Control::Image1, Colour::Red);
   ResetHistory();
+}
+
+void TForm1::ForgetUnopenedSensor() {
+  session_.UnopenedDevice.clear();
+  window_.SetText(Control::Label10, kWaitingText);
 }
 
 }  // namespace np72

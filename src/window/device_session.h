@@ -40,6 +40,9 @@ struct DeviceSession {
   std::string OpenedDevice;
   // That sensor went, but closing its port failed: the port is still open.
   bool OpenedDeviceGone = false;
+  // The sensor whose port could not be opened: Label10 names that port until
+  // the sensor goes or a port opens.
+  std::string UnopenedDevice;
   VoltageHistory History;
   // In the order MaskEdit4, MaskEdit3, MaskEdit2, MaskEdit1.
   std::array<ReportedSetting, 4> Reported{};

@@ -82,6 +82,8 @@ class TForm1 final : public ComPortEvents, public ResponseOutputs {
   bool CloseVanishedSensor();
   // Every sensor plugged in now, as if it had just arrived, but the one named.
   void OpenPresentSensors(const std::string& gone_device = {});
+  // The sensor whose port could not be opened went: the window waits again.
+  void ForgetUnopenedSensor();
 
   WindowOps& window_;
   PortLookup& lookup_;

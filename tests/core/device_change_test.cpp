@@ -128,6 +128,16 @@ TEST_F(DeviceChangeTest, APortThatCannotBeOpenedIsReported) {
   EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство активно");
 }
 
+// Once the sensor whose port could not be opened is pulled out, the
+// connection group no longer names its port: the window waits again.
+TEST_F(DeviceChangeTest, ThePortErrorGoesWithTheSensorThatCouldNotBeOpened) {
+  fakes.serial.openSucceeds = false;
+  PlugIn();
+  ASSERT_EQ(fakes.window.texts[Control::Label10], "Ошибка открытия порта COM5");
+  Remove();
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство не определено");
+}
+
 TEST_F(DeviceChangeTest, TheSensorsRemovalClosesThePort) {
   PlugIn();
   Forget();
