@@ -1,5 +1,7 @@
 #include "qt/hotplug.h"
 
+#include <algorithm>
+
 #include "link/sensor_names.h"
 #include "linux/udev_devices.h"
 
@@ -32,8 +34,22 @@ std::string Hotplug::PortName(const std::string& interfaceName) {
   return {};
 }
 
+std::string Hotplug::DistinctNameOf(const UdevRecord& record) const {
+  UsbDevice device = linux_host::UsbDeviceOf(record);
+  if (device.vendor.empty() || device.product.empty()) return {};
+  const auto named = [this, &record](const std::string& name) {
+    return std::any_of(known_.begin(), known_.end(), [&](const auto& entry) {
+      return entry.first != record.syspath && entry.second.interfaceName == name;
+    });
+  };
+  std::string name = np72::InterfaceNameOf(DeviceInstanceOf(device));
+  if (!named(name)) return name;
+  device.serial += "&" + record.devnode.substr(record.devnode.rfind('/') + 1);
+  return np72::InterfaceNameOf(DeviceInstanceOf(device));
+}
+
 bool Hotplug::Learn(const UdevRecord& record) {
-  const Known learnt{InterfaceNameOf(record), record.devnode};
+  const Known learnt{DistinctNameOf(record), record.devnode};
   const auto [entry, fresh] = known_.try_emplace(record.syspath, learnt);
   if (fresh) return true;
   // Found at start while udev was still completing its record, the device

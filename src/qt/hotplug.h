@@ -41,6 +41,10 @@ class Hotplug final : public DeviceNotifications, public PortLookup {
   };
   // Takes in a present or added device; false when it tells nothing new.
   bool Learn(const UdevRecord& record);
+  // The record's interface name, unless another known tty has that name:
+  // units whose firmware gives them all one serial are then told apart by
+  // their tty, so that one going never ends the other's link.
+  std::string DistinctNameOf(const UdevRecord& record) const;
   void OnRecord(const UdevRecord& record);
   void Deliver(std::uint32_t code, const std::string& interfaceName);
 
