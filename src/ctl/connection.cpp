@@ -26,10 +26,15 @@ PluggedSensor ChooseSensor(const Options& options, CtlHost& host) {
     return it != sensors.end() ? *it : PluggedSensor{options.port, ""};
   }
   if (!options.serial.empty()) {
-    const auto it = std::find_if(sensors.begin(), sensors.end(),
-                                 [&](const PluggedSensor& sensor) { return sensor.serial == options.serial; });
+    const auto named = [&](const PluggedSensor& sensor) { return sensor.serial == options.serial; };
+    const auto it = std::find_if(sensors.begin(), sensors.end(), named);
     if (it == sensors.end()) {
       throw CtlError(ExitCode::Usage, "no sensor with serial " + options.serial + " is plugged in; " + Found(sensors));
+    }
+    // Units whose firmware gives them all one serial: the serial chooses none.
+    if (std::count_if(sensors.begin(), sensors.end(), named) > 1) {
+      throw CtlError(ExitCode::Usage,
+                     "several sensors have serial " + options.serial + ", choose one with --port; " + Found(sensors));
     }
     return *it;
   }

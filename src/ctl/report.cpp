@@ -1,5 +1,7 @@
 #include "ctl/report.h"
 
+#include "ctl/ctl_error.h"
+
 namespace np72::ctl {
 
 Json ResultObject(std::string_view command) {
@@ -12,17 +14,25 @@ void Report::Line(const ctl::Json& object, std::string_view text) {
   } else {
     out_ << text;
   }
-  out_.flush();
+  Flush();
 }
 
 void Report::Text(std::string_view text) {
   if (json_) return;
   out_ << text;
+  Flush();
+}
+
+void Report::Flush() {
   out_.flush();
+  // A full disk or a closed file: the script would take the lost lines for a
+  // run that had nothing to say.
+  if (!out_) throw CtlError(ExitCode::Other, "cannot write the output");
 }
 
 void Report::Error(ExitCode code, std::string_view message) {
-  if (json_) {
+  // Where the output cannot be written, the error can still be read there.
+  if (json_ && out_) {
     Line(Json{{"type", "error"}, {"code", static_cast<int>(code)}, {"message", message}}, "");
   } else {
     err_ << "np72ctl: " << message << '\n';

@@ -22,14 +22,18 @@ class Report {
 
   // A result or a reading: the object under --json, else the text (which
   // ends with its own line break). Each line is whole on the stream before
-  // the call returns, so an interrupted run leaves no half line.
+  // the call returns, so an interrupted run leaves no half line. Output that
+  // cannot be written ends the run (CtlError, ExitCode::Other).
   void Line(const ctl::Json& object, std::string_view text);
   // A line for people only, such as a CSV row; nothing under --json.
   void Text(std::string_view text);
-  // A failure: a JSON error line on the output under --json, else a message on the error stream.
+  // A failure: a JSON error line on the output under --json, else (or when
+  // the output cannot be written) a message on the error stream.
   void Error(ExitCode code, std::string_view message);
 
  private:
+  void Flush();
+
   std::ostream& out_;
   std::ostream& err_;
   bool json_;

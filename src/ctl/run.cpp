@@ -76,8 +76,10 @@ void DefineOptions(CLI::App& app, Options& options) {
   app.footer(ctl::kExitCodeHelp);
   app.require_subcommand(0, 1);
   app.fallthrough();
-  auto* serial = app.add_option("--serial", options.serial, "the sensor with this USB serial (NP72...)");
-  auto* port = app.add_option("--port", options.port, "the sensor on this port (/dev/ttyACM0, COM5)");
+  // A script's empty variable must not stand for "the one plugged in".
+  const CLI::Validator named([](std::string& text) { return text.empty() ? "may not be empty" : ""; }, "", "named");
+  auto* serial = app.add_option("--serial", options.serial, "the sensor with this USB serial (NP72...)")->check(named);
+  auto* port = app.add_option("--port", options.port, "the sensor on this port (/dev/ttyACM0, COM5)")->check(named);
   serial->excludes(port);
   app.add_option("--timeout", options.timeout_ms, "how long to wait for each answer, in ms (1000)")
       ->check(CLI::Range(1, 600000));

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "ctl/ctl_error.h"
@@ -87,6 +89,46 @@ bool IsCrc32Text(std::string_view text) {
          });
 }
 
+// The path of the first field that an object of the file gives twice, which
+// the parser would otherwise take silently, keeping the last; empty when none
+// is. Which of the two values was meant cannot be told.
+class RepeatFinder {
+ public:
+  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        objects_.push_back({objects_.empty() ? std::string() : Path(objects_.back().path, key_), {}});
+        break;
+      case Json::parse_event_t::object_end:
+        objects_.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        key_ = parsed.get<std::string>();
+        if (!objects_.back().keys.insert(key_).second && repeated_.empty()) {
+          repeated_ = Path(objects_.back().path, key_);
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  const std::string& Repeated() const { return repeated_; }
+
+ private:
+  struct Object {
+    std::string path;
+    std::set<std::string> keys;
+  };
+  static std::string Path(const std::string& prefix, const std::string& name) {
+    return prefix.empty() ? name : prefix + "." + name;
+  }
+
+  std::vector<Object> objects_;
+  std::string key_;
+  std::string repeated_;
+};
+
 // The core's texts are UTF-8, whatever the host's code page.
 std::filesystem::path FilePath(const std::string& path) {
   return std::u8string(path.begin(), path.end());
@@ -115,11 +157,13 @@ std::string SettingsFileText(const SettingsRecord& record) {
 SettingsRecord ParseSettingsFile(std::string_view text, std::string_view where) {
   const FileChecker check(where);
   Json file;
+  RepeatFinder repeats;
   try {
-    file = Json::parse(text);
+    file = Json::parse(text, std::ref(repeats));
   } catch (const Json::parse_error& error) {
     check.Refuse("not a settings file: " + WithoutPrefix(error.what()));
   }
+  if (!repeats.Repeated().empty()) check.Refuse("the field \"" + repeats.Repeated() + "\" is given more than once");
   if (!file.is_object()) check.Refuse("not a settings file: no JSON object");
   // The format and its version first: another version's fields may differ.
   if (!file.contains("format") || file["format"] != std::string(kSettingsFormat)) {

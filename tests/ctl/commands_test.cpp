@@ -2,6 +2,9 @@
 // ends with.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "ctl/run.h"
 #include "ctl_fixture.h"
 #include "protocol/frames.h"
 
@@ -138,6 +141,31 @@ TEST_F(Commands, TheSensorIsChosenBySerialOrPort) {
   EXPECT_EQ(host.opened_port, "/dev/ttyUSB7");
 }
 
+// Units whose firmware gives them all one serial: the serial cannot choose
+// between them, and the port can.
+TEST_F(Commands, UnitsThatShareASerialAreChosenByPort) {
+  host.sensors = {{"/dev/ttyACM0", "NP720000001B"}, {"/dev/ttyACM3", "NP720000001B"}};
+  const CtlRun run = Run({"--json", "--serial", "NP720000001B", "defaults"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.Last()["message"],
+            "several sensors have serial NP720000001B, choose one with --port; found: NP720000001B on /dev/ttyACM0; "
+            "NP720000001B on /dev/ttyACM3");
+  EXPECT_TRUE(host.opened_port.empty());
+  EXPECT_TRUE(host.written.empty());
+  EXPECT_EQ(Run({"--port", "/dev/ttyACM3", "version"}).code, 0);
+  EXPECT_EQ(host.opened_port, "/dev/ttyACM3");
+}
+
+// A script's empty variable names no sensor: it must not stand for "the one plugged in".
+TEST_F(Commands, AnEmptySerialOrPortChoosesNoSensor) {
+  for (const char* option : {"--serial", "--port"}) {
+    const CtlRun run = Run({option, "", "defaults"});
+    EXPECT_EQ(run.code, 2) << option << ": " << run.out << run.err;
+  }
+  EXPECT_TRUE(host.opened_port.empty());
+  EXPECT_TRUE(host.written.empty());
+}
+
 TEST_F(Commands, NoSensorOrSeveralIsAUsageErrorThatListsWhatWasFound) {
   host.sensors = {{"/dev/ttyACM0", "NP72000123"}, {"/dev/ttyACM3", "NP72000999"}};
   CtlRun run = Run({"info"});
@@ -243,6 +271,18 @@ TEST_F(Commands, CtrlCDuringACommandIsExitCodeOne) {
   const CtlRun run = Run({"--json", "info"});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.Last()["message"], "interrupted while waiting for the answer to read version");
+}
+
+// Output lost on its way (a full disk, a closed file) is no success: the
+// script would take the missing lines for a run that printed nothing.
+TEST_F(Commands, OutputThatCannotBeWrittenIsNoSuccess) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--json", "settings"},
+                                                                {"read", "--csv", "--count", "3", "--interval", "10"}}) {
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(RunNp72ctl(args, host, out, err), 1) << ::testing::PrintToString(args);
+  }
 }
 
 TEST_F(Commands, ASensorPulledOutIsExitCodeOne) {

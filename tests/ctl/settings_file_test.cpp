@@ -55,6 +55,14 @@ std::function<void(std::string&)> Edited(std::function<void(json&)> edit) {
   };
 }
 
+// Writes the field `key` a second time, with `value`, before the place where it stands.
+std::function<void(std::string&)> Repeated(std::string key, std::string value) {
+  return [key, value](std::string& text) {
+    const std::string quoted = "\"" + key + "\"";
+    text.insert(text.find(quoted), quoted + ": " + value + ",\n    ");
+  };
+}
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, IsRefusedNamingTheFileAndTheField) {
@@ -109,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BadCrc", Edited([](json& file) { file["crc32"] = "80000001"; }),
                "old.json: \"crc32\" must look like 0x80000001"},
         Damage{"BadFirmwareVersion", Edited([](json& file) { file["firmware_version"] = "v1"; }),
-               "old.json: \"firmware_version\" must look like 1.5"}),
+               "old.json: \"firmware_version\" must look like 1.5"},
+        // Which of two values was meant cannot be told: neither may reach the sensor.
+        Damage{"RepeatedSetting", Repeated("threshold1", "150"),
+               "old.json: the field \"settings.threshold1\" is given more than once"},
+        Damage{"RepeatedField", Repeated("firmware_version", "\"1.4\""),
+               "old.json: the field \"firmware_version\" is given more than once"}),
     [](const ::testing::TestParamInfo<Damage>& damage) { return damage.param.name; });
 
 // save and load through np72ctl, with files in a folder of their own.

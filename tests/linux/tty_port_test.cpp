@@ -128,6 +128,22 @@ TEST_F(TtyPortTest, TheOpenPortIsLockedUntilClosed) {
   EXPECT_EQ(second.Open(Slave()).failure, PortOpenFailure::None);
 }
 
+// A sensor has more than one name (/dev/serial/by-id/..., a link of the
+// station's own): the lock must hold for the device, whichever name took it.
+TEST_F(TtyPortTest, ThePortIsHeldUnderEveryNameOfItsDevice) {
+  const std::string link = ::testing::TempDir() + "np72-port-link-" + std::to_string(getpid());
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(Slave(), link);
+  for (const auto& [first, then] : {std::pair{link, Slave()}, std::pair{Slave(), link}}) {
+    ASSERT_EQ(port_.Open(first).failure, PortOpenFailure::None) << first;
+    TtyPort second;
+    EXPECT_EQ(second.Open(then).failure, PortOpenFailure::HeldByOther) << first << " then " << then;
+    second.Close();
+    port_.Close();
+  }
+  std::filesystem::remove(link);
+}
+
 // The exclusive mark keeps out every program that takes no lock; only root
 // passes it, so this runs as a user in dialout (tests/linux/as_dialout_user.sh).
 TEST_F(TtyPortTest, AnotherOpeningOfTheHeldTtyIsRefusedUntilClosed) {
