@@ -10,6 +10,7 @@ class NullWindow final : public WindowOps {
   void SetText(Control, std::string_view text) override { sink_ += text.size(); }
   void SetMaskText(Control, std::string_view text) override { sink_ += text.size(); }
   std::string MaskText(Control) const override { return "    "; }
+  bool MaskEdited(Control) const override { return false; }
   void Clear(Control) override {}
   void SetColour(Control, Colour colour) override { sink_ += static_cast<int>(colour); }
   void SetVisible(Control, bool) override {}

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -112,10 +113,23 @@ std::string Reason(const std::string& what, const std::string& path, int error) 
   return what + " " + path + ": " + std::strerror(error);
 }
 
+std::string KernelNodeOf(const std::string& port) {
+  struct stat status {};
+  if (stat(port.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return port;
+  std::ifstream uevent("/sys/dev/char/" + std::to_string(major(status.st_rdev)) + ":" +
+                       std::to_string(minor(status.st_rdev)) + "/uevent");
+  constexpr std::string_view kName = "DEVNAME=";
+  for (std::string line; std::getline(uevent, line);) {
+    if (line.starts_with(kName)) return "/dev/" + line.substr(kName.size());
+  }
+  return port;
+}
+
 }  // namespace
 
 std::string LockPathOf(const std::string& port) {
-  std::string name = port.starts_with("/dev/") ? port.substr(5) : port;
+  const std::string node = KernelNodeOf(port);
+  std::string name = node.starts_with("/dev/") ? node.substr(5) : node;
   for (char& c : name) {
     if (c == '/') c = '_';
   }

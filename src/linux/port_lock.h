@@ -13,8 +13,11 @@ namespace np72::linux_host {
 
 // Where the lock of a port lives: the first of the lock directories that is
 // readable and either writable or already holds the lock; the port's path
-// without "/dev/", with '/' as '_', after "LCK..". Empty when no directory
-// serves.
+// without "/dev/", with '/' as '_', after "LCK..". A port has several names
+// (/dev/serial/by-id/..., a station's own link): the path is the kernel's
+// name for the device where the kernel names it (/dev/ttyACM0), the name
+// udev gives the window too; else (a pty) the name given. Empty when no
+// directory serves.
 std::string LockPathOf(const std::string& port);
 
 class PortLock {

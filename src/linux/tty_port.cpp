@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "linux/bounded_close.h"
 #include "linux/clocks.h"
@@ -55,25 +54,16 @@ bool Configure(int fd) {
   return tcsetattr(fd, TCSANOW, &mode) == 0;
 }
 
-// A sensor has several names (/dev/serial/by-id/..., a station's own link):
-// its lock goes by the device's own node, under which the window locks it too.
-std::string DeviceNodeOf(const std::string& port) {
-  std::error_code error;
-  const std::filesystem::path node = std::filesystem::canonical(port, error);
-  return error ? port : node.string();
-}
-
 }  // namespace
 
 PortOpenResult TtyPort::Open(const std::string& port) {
   Close();
   struct stat status {};
   if (stat(port.c_str(), &status) != 0) return Failed(FailureOfOpen(errno), std::strerror(errno));
-  const std::string node = DeviceNodeOf(port);
-  const PortLock::Taken lock = lock_.Take(node);
+  const PortLock::Taken lock = lock_.Take(port);
   if (!lock.taken) {
     if (!lock.holder.empty()) {
-      return Failed(PortOpenFailure::HeldByOther, "its lock is " + LockPathOf(node), lock.holder);
+      return Failed(PortOpenFailure::HeldByOther, "its lock is " + LockPathOf(port), lock.holder);
     }
     return Failed(PortOpenFailure::Other, lock.reason);
   }

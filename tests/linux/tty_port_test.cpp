@@ -130,11 +130,14 @@ TEST_F(TtyPortTest, TheOpenPortIsLockedUntilClosed) {
 
 // A sensor has more than one name (/dev/serial/by-id/..., a link of the
 // station's own): the lock must hold for the device, whichever name took it.
+// A pty is not in sysfs, so the tty here is /dev/ptmx, which the kernel names
+// as it names a ttyACM.
 TEST_F(TtyPortTest, ThePortIsHeldUnderEveryNameOfItsDevice) {
+  const std::string device = "/dev/ptmx";
   const std::string link = ::testing::TempDir() + "np72-port-link-" + std::to_string(getpid());
   std::filesystem::remove(link);
-  std::filesystem::create_symlink(Slave(), link);
-  for (const auto& [first, then] : {std::pair{link, Slave()}, std::pair{Slave(), link}}) {
+  std::filesystem::create_symlink(device, link);
+  for (const auto& [first, then] : {std::pair{link, device}, std::pair{device, link}}) {
     ASSERT_EQ(port_.Open(first).failure, PortOpenFailure::None) << first;
     TtyPort second;
     EXPECT_EQ(second.Open(then).failure, PortOpenFailure::HeldByOther) << first << " then " << then;
