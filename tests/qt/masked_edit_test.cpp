@@ -19,17 +19,19 @@ class MaskedEditTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("readBack");
     QTest::addColumn<QString>("shown");
+    // Whether the operator changed the field: a settings write then sends what it shows.
+    QTest::addColumn<bool>("edited");
     using K = QList<QKeyCombination>;
     const auto shift = [](Qt::Key key) { return QKeyCombination(Qt::ShiftModifier, key); };
-    QTest::newRow("digits type over from the start") << "2000" << K{Qt::Key_Home} << "12" << "1200" << "1200";
-    QTest::newRow("the last position takes a digit") << "100 " << K{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << "5" << "1005" << "1005";
-    QTest::newRow("past the fourth position nothing goes in") << "100 " << K{Qt::Key_End} << "9" << "100 " << "100_";
-    QTest::newRow("letters and signs are refused") << "2000" << K{Qt::Key_Home} << "a-+ " << "2000" << "2000";
-    QTest::newRow("backspace empties the position before the caret") << "2000" << K{Qt::Key_End, Qt::Key_Backspace} << "" << "200 " << "200_";
-    QTest::newRow("delete empties the position at the caret") << "2000" << K{Qt::Key_Home, Qt::Key_Delete} << "" << " 000" << "_000";
-    QTest::newRow("a digit replaces a selection") << "2000" << K{QKeyCombination(Qt::ControlModifier, Qt::Key_A)} << "7" << "7   " << "7___";
-    QTest::newRow("backspace empties a selection") << "2000" << K{Qt::Key_Home, shift(Qt::Key_Right), shift(Qt::Key_Right), Qt::Key_Backspace} << "" << "  00" << "__00";
-    QTest::newRow("an emptied field takes digits again") << "    " << K{Qt::Key_Home} << "42" << "42  " << "42__";
+    QTest::newRow("digits type over from the start") << "2000" << K{Qt::Key_Home} << "12" << "1200" << "1200" << true;
+    QTest::newRow("the last position takes a digit") << "100 " << K{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << "5" << "1005" << "1005" << true;
+    QTest::newRow("past the fourth position nothing goes in") << "100 " << K{Qt::Key_End} << "9" << "100 " << "100_" << false;
+    QTest::newRow("letters and signs are refused") << "2000" << K{Qt::Key_Home} << "a-+ " << "2000" << "2000" << false;
+    QTest::newRow("backspace empties the position before the caret") << "2000" << K{Qt::Key_End, Qt::Key_Backspace} << "" << "200 " << "200_" << true;
+    QTest::newRow("delete empties the position at the caret") << "2000" << K{Qt::Key_Home, Qt::Key_Delete} << "" << " 000" << "_000" << true;
+    QTest::newRow("a digit replaces a selection") << "2000" << K{QKeyCombination(Qt::ControlModifier, Qt::Key_A)} << "7" << "7   " << "7___" << true;
+    QTest::newRow("backspace empties a selection") << "2000" << K{Qt::Key_Home, shift(Qt::Key_Right), shift(Qt::Key_Right), Qt::Key_Backspace} << "" << "  00" << "__00" << true;
+    QTest::newRow("an emptied field takes digits again") << "    " << K{Qt::Key_Home} << "42" << "42  " << "42__" << true;
   }
   void editing() {
     QFETCH(QString, start);
@@ -37,13 +39,18 @@ class MaskedEditTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, readBack);
     QFETCH(QString, shown);
+    QFETCH(bool, edited);
     MaskedEdit edit(nullptr);
     edit.setText(start);
     edit.show();
+    QVERIFY(!edit.edited());
     for (const QKeyCombination key : keys) QTest::keyClick(&edit, key.key(), key.keyboardModifiers());
     QTest::keyClicks(&edit, typed);
     QCOMPARE(edit.text(), readBack);
     QCOMPARE(edit.displayText(), shown);
+    QCOMPARE(edit.edited(), edited);
+    edit.setText(start);  // the tool's own text: no edit of the operator's
+    QVERIFY(!edit.edited());
   }
 
   // Only a digit that finds no position is refused aloud; other keys are

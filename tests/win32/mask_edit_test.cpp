@@ -27,6 +27,8 @@ struct Case {
   const char* name;
   std::vector<Step> steps;
   const char* readBack;
+  // Whether the operator changed the field: a settings write then sends what it shows.
+  bool edited;
 };
 
 class MaskEditTest : public testing::TestWithParam<Case> {
@@ -48,21 +50,24 @@ TEST_P(MaskEditTest, ReadsBackWithASpaceInEachEmptyPosition) {
   }
   EXPECT_EQ(TextOf(field), GetParam().readBack);
   EXPECT_EQ(ops.MaskText(Control::MaskEdit4), GetParam().readBack);
+  EXPECT_EQ(ops.MaskEdited(Control::MaskEdit4), GetParam().edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, MaskEditTest,
-    testing::Values(Case{"StartsWithItsTableText", {}, "2000"},
-                    Case{"PlacingCutsAfterTheFourth", {Place(L"12345")}, "1234"},
-                    Case{"PlacingAShortTextLeavesTheRestEmpty", {Place(L"7")}, "7   "},
-                    Case{"PlacingKeepsAMinusSign", {Place(L"-5")}, "-5  "},
-                    Case{"TypingOverwritesFromTheCaret", {Type(L"15")}, "1500"},
-                    Case{"TypingStopsAtTheFourthPosition", {Place(L""), Type(L"987654")}, "9876"},
-                    Case{"OnlyDigitsAreTaken", {Place(L""), Type(L"4a-,5 ")}, "45  "},
-                    Case{"BackspaceEmptiesThePositionBeforeTheCaret", {Key(VK_END), Type(L"\b")}, "200 "},
-                    Case{"DeleteEmptiesThePositionAtTheCaret", {Key(VK_RIGHT), Key(VK_DELETE)}, "2 00"},
-                    Case{"HomeAndArrowsMoveTheCaret", {Key(VK_END), Key(VK_LEFT), Key(VK_LEFT), Type(L"7"), Key(VK_HOME), Type(L"3")}, "3070"},
-                    Case{"ADeletedDigitCanBeTypedAgain", {Key(VK_DELETE), Type(L"9")}, "9000"}),
+    testing::Values(Case{"StartsWithItsTableText", {}, "2000", false},
+                    Case{"PlacingCutsAfterTheFourth", {Place(L"12345")}, "1234", false},
+                    Case{"PlacingAShortTextLeavesTheRestEmpty", {Place(L"7")}, "7   ", false},
+                    Case{"PlacingKeepsAMinusSign", {Place(L"-5")}, "-5  ", false},
+                    Case{"TypingOverwritesFromTheCaret", {Type(L"15")}, "1500", true},
+                    Case{"TypingStopsAtTheFourthPosition", {Place(L""), Type(L"987654")}, "9876", true},
+                    Case{"OnlyDigitsAreTaken", {Place(L""), Type(L"4a-,5 ")}, "45  ", true},
+                    Case{"BackspaceEmptiesThePositionBeforeTheCaret", {Key(VK_END), Type(L"\b")}, "200 ", true},
+                    Case{"DeleteEmptiesThePositionAtTheCaret", {Key(VK_RIGHT), Key(VK_DELETE)}, "2 00", true},
+                    Case{"HomeAndArrowsMoveTheCaret", {Key(VK_END), Key(VK_LEFT), Key(VK_LEFT), Type(L"7"), Key(VK_HOME), Type(L"3")}, "3070", true},
+                    Case{"ADeletedDigitCanBeTypedAgain", {Key(VK_DELETE), Type(L"9")}, "9000", true},
+                    Case{"MovingTheCaretEditsNothing", {Key(VK_END), Key(VK_LEFT), Key(VK_HOME), Type(L"a")}, "2000", false},
+                    Case{"ATextPlacedAfterEditingIsTheTools", {Type(L"5"), Place(L"7")}, "7   ", false}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(MaskEditClearTest, ClearingEmptiesAllFourPositions) {
