@@ -103,12 +103,13 @@ void TForm1::Button2Click() {
 }
 
 std::int16_t TForm1::SettingToWrite(std::size_t index, Control field) const {
+  const std::string text = window_.MaskText(field);
   const ReportedSetting& reported = session_.Reported[index];
-  // A value the field shows cut goes back whole while nobody has edited it;
-  // an edited field sends what it shows, even where the operator typed the
-  // same digits again.
-  if (reported.valid && !window_.MaskEdited(field)) return reported.value;
-  return static_cast<std::int16_t>(ToInteger(WithoutSpaces(window_.MaskText(field))));
+  // A value the field shows cut goes back whole while nobody has changed it:
+  // not the operator's keys, even typing the same digits again, nor another
+  // program setting its text.
+  if (reported.valid && !window_.MaskEdited(field) && text == reported.shown) return reported.value;
+  return static_cast<std::int16_t>(ToInteger(WithoutSpaces(text)));
 }
 
 void TForm1::Button6Click() {

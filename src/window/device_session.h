@@ -17,12 +17,13 @@ struct VoltageHistory {
   std::int32_t writePosition = 1;
 };
 
-// A settings value as the sensor reported it. While the operator has not
-// edited its field, a settings write sends the value itself: a value of more
-// than four characters is shown cut.
+// A settings value as the sensor reported it, and its field's text then.
+// While nobody has changed the field, a settings write sends the value
+// itself: a value of more than four characters is shown cut.
 struct ReportedSetting {
   bool valid = false;
   std::int16_t value = 0;
+  std::string shown;
 };
 
 struct DeviceSession {

@@ -21,7 +21,7 @@ void TForm1::ShowSettings(std::int16_t zero_voltage, std::int16_t pressure_volta
     const auto [field, value] = fields[i];
     const std::string text = Decimal(value);
     window_.SetMaskText(field, text);
-    session_.Reported[i] = {true, value};
+    session_.Reported[i] = {true, value, window_.MaskText(field)};
   }
 }
 

@@ -182,6 +182,15 @@ TEST_F(SendTest, ACutFieldRetypedByTheOperatorSendsWhatWasTyped) {
   }
 }
 
+// Another program (an automation tool, a screen reader) that sets a field's
+// text asks for that text, though no key was pressed.
+TEST_F(SendTest, ATextAnotherProgramSetsIsSent) {
+  form.ShowSettings(0, 0, 12345, 0, 100, 2000);
+  fakes.window.Field(Control::MaskEdit4).Place("1500");
+  form.Button6Click();
+  EXPECT_EQ(ReadSigned16(fakes.serial.written.back(), 6), 1500);
+}
+
 // Keys that change no position are no edit: the cut value still goes back whole.
 TEST_F(SendTest, KeysThatChangeNothingLeaveACutValueWhole) {
   form.ShowSettings(0, 0, 12345, 0, 100, 2000);
