@@ -69,9 +69,11 @@ bool HandleDialogKey(const MainWindow& window, const MSG& message) {
       // From the first Tab on, the focused control shows its focus rectangle.
       SendMessageW(window.Hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
       SetFocus(next);
-      // An edit entered by Tab has its text selected, ready to copy.
+      // An edit entered by Tab has its text selected: a read-only one's ready
+      // to copy, a masked field's to be replaced by the digits typed.
       const auto control = window.ControlOf(next);
-      if (control && RowOf(*control).kind == ControlKind::ReadOnlyEdit) SendMessageW(next, EM_SETSEL, 0, -1);
+      const auto kind = control ? RowOf(*control).kind : ControlKind::Window;
+      if (kind == ControlKind::ReadOnlyEdit || kind == ControlKind::MaskedField) SendMessageW(next, EM_SETSEL, 0, -1);
       return true;
     }
     case VK_RETURN: {

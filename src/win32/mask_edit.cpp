@@ -23,6 +23,16 @@ LRESULT MaskEdit::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    case EM_SETSEL:
+      Select(static_cast<int>(wparam), static_cast<int>(lparam));
+      return 0;
+    case EM_GETSEL: {
+      const DWORD first = static_cast<DWORD>(std::min(anchor_, field_.Caret()));
+      const DWORD last = static_cast<DWORD>(std::max(anchor_, field_.Caret()));
+      if (wparam != 0) *reinterpret_cast<DWORD*>(wparam) = first;
+      if (lparam != 0) *reinterpret_cast<DWORD*>(lparam) = last;
+      return MAKELRESULT(first, last);
+    }
     case WM_CHAR:
       OnChar(static_cast<wchar_t>(wparam));
       return 0;
@@ -100,6 +110,18 @@ void MaskEdit::MoveCaret(int position, bool extend) {
   if (!extend) anchor_ = field_.Caret();
   PlaceCaret();
   InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// As an edit takes EM_SETSEL: a start of -1 selects nothing, an end of -1
+// (or past the last position) runs to the end.
+void MaskEdit::Select(int start, int end) {
+  if (start < 0) {
+    MoveCaret(field_.Caret(), false);
+    return;
+  }
+  field_.SetCaret(start);
+  anchor_ = field_.Caret();
+  MoveCaret(end < 0 ? MaskedField::kPositions : end, true);
 }
 
 bool MaskEdit::EraseSelection() {

@@ -21,6 +21,7 @@ class MaskEdit final : public PaintedWindow {
   void OnChar(wchar_t character);
   void OnKey(WPARAM key);
   void MoveCaret(int position, bool extend);
+  void Select(int start, int end);
   // Empties the selected positions; false when nothing was selected.
   bool EraseSelection();
   void Changed();

@@ -97,6 +97,60 @@ class MaskedEditTest : public QObject {
     QCOMPARE(edit.text(), QStringLiteral("200 "));
   }
 
+  // Dragging across the digits with the button held selects them, as the
+  // Windows field does; the digits typed then replace the selection whole.
+  void dragAcrossTheFieldSelectsAndTypingReplacesTheSelection_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("the whole field, left to right") << "2000" << 1 << 43 << "15" << "15  ";
+    QTest::newRow("the whole field, right to left") << "2000" << 43 << 1 << "15" << "15  ";
+    QTest::newRow("the last two digits") << "1234" << -2 << 43 << "9" << "129 ";
+  }
+  void dragAcrossTheFieldSelectsAndTypingReplacesTheSelection() {
+    QFETCH(QString, start);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+    MaskedEdit edit(nullptr);
+    edit.resize(44, 24);
+    edit.setText(start);
+    edit.show();
+    // -2: just inside the third position, wherever the font draws it.
+    if (from == -2) from = edit.characterRect(2).left() + 1;
+    const auto send = [&edit](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+      const QPointF at(x, 12);
+      QMouseEvent event(type, at, edit.mapToGlobal(at), button, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(&edit, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(edit.hasSelectedText());
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(edit.text(), readBack);
+  }
+
+  // A field entered by Tab has its value selected: the digits typed replace
+  // it rather than overwrite it from the left ("100" and 5 give 5, not 500).
+  void tabSelectsTheFieldSoThatTypingReplacesIt() {
+    QWidget form;
+    auto* before = new MaskedEdit(&form);
+    auto* field = new MaskedEdit(&form);
+    field->setText("100");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, "5");
+    QCOMPARE(field->text(), QStringLiteral("5   "));
+  }
+
   // What a screen reader is given: the value as read back, the caret and
   // the selection, and where each position is drawn.
   void assistiveTechnologyReadsAndMovesWhatTheOperatorSees() {

@@ -164,6 +164,17 @@ TEST_F(DialogKeysTest, TabSelectsAReadOnlyEditsText) {
   EXPECT_EQ(last, 4u);
 }
 
+// A settings field entered by Tab has its value selected: the digits typed
+// replace it, rather than overwrite it from the left ("100" and 5 give 5, not 500).
+TEST_F(DialogKeysTest, TabSelectsASettingsFieldSoThatTypingReplacesIt) {
+  ShowWindowWith({Panel2, GroupBox4});
+  ops.SetMaskText(MaskEdit1, "100");
+  FocusAfterPresses(6, false);
+  ASSERT_EQ(Focused(), "MaskEdit1");
+  SendMessageW(window.Of(MaskEdit1), WM_CHAR, L'5', 0);
+  EXPECT_EQ(ops.MaskText(MaskEdit1), "5   ");
+}
+
 TEST_F(DialogKeysTest, SpaceAndEnterPressTheFocusedButtonOnly) {
   ShowWindowWith({Panel2, GroupBox4, Panel1});
   ops.ClearLines(LogMemo);

@@ -145,8 +145,22 @@ void MaskedEdit::mousePressEvent(QMouseEvent* event) {
   Changed(text(), caret);
 }
 
+// Dragging with the button held selects the positions crossed, as in any
+// edit: the digits typed then replace them.
+void MaskedEdit::mouseMoveEvent(QMouseEvent* event) {
+  if (!event->buttons().testFlag(Qt::LeftButton)) return;
+  const int caret = field_.Caret();
+  MoveCaret(positionAt(event->position().toPoint().x()), true);
+  Changed(text(), caret);
+}
+
 void MaskedEdit::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // Entered by Tab, the field has its value selected, so that digits typed
+  // replace it rather than overwrite it from the left.
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+    setSelection(0, MaskedField::kPositions);
+  }
   update();
 }
 
