@@ -22,9 +22,13 @@ class FakeDeviceSource final : public np72::qt::DeviceSource {
   std::vector<np72::qt::UdevRecord> present_;
 };
 
+// Two sensors' ttys, on two USB ports.
+inline constexpr const char* kFirstSensorSyspath = "/sys/devices/pci0000:00/usb1/1-2/1-2:1.0/tty/ttyACM0";
+inline constexpr const char* kSecondSensorSyspath = "/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/tty/ttyACM1";
+
 // The tty of a sensor, and the disk of a flash drive, as udev describes them.
 inline np72::qt::UdevRecord SensorTty(const char* action, const QString& devnode,
-                                      const char* syspath = "/sys/devices/pci0000:00/usb1/1-2/1-2:1.0/tty/ttyACM0") {
+                                      const char* syspath = kFirstSensorSyspath) {
   return {{syspath,
            devnode.toStdString(),
            {{"SUBSYSTEM", "tty"},
@@ -34,6 +38,11 @@ inline np72::qt::UdevRecord SensorTty(const char* action, const QString& devnode
             {"ID_SERIAL", "STMicroelectronics_NP72_NP72000123"},
             {"ID_SERIAL_SHORT", "NP72000123"}}},
           action};
+}
+
+// Another unit on the second port, with the first's serial.
+inline np72::qt::UdevRecord SecondSensorTty(const char* action) {
+  return SensorTty(action, QStringLiteral("/dev/ttyACM1"), kSecondSensorSyspath);
 }
 
 inline np72::qt::UdevRecord FlashDrive(const char* action) {

@@ -13,11 +13,8 @@ using namespace np72::qt;
 
 namespace {
 
-constexpr const char* kFirstSyspath = "/sys/devices/pci0000:00/usb1/1-2/1-2:1.0/tty/ttyACM0";
-constexpr const char* kSecondSyspath = "/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/tty/ttyACM1";
-
 UdevRecord SecondSensor(const char* action) {
-  UdevRecord record = SensorTty(action, QStringLiteral("/dev/ttyACM1"), kSecondSyspath);
+  UdevRecord record = SecondSensorTty(action);
   record.properties["ID_SERIAL_SHORT"] = "NP72000456";
   return record;
 }
@@ -44,18 +41,18 @@ class HotplugTest : public QObject {
   }
 
   void aSensorPresentAtStartIsReportedOnce() {
-    source_->SetPresent({SensorTty("add", QStringLiteral("/dev/ttyACM0"), kFirstSyspath), FlashDrive("add")});
+    source_->SetPresent({SensorTty("add", QStringLiteral("/dev/ttyACM0")), FlashDrive("add")});
     hotplug_->Subscribe(0);
     const std::vector<std::string> present = hotplug_->PresentInterfaces();
     QVERIFY(std::count_if(present.begin(), present.end(), NamesSensor) == 1);
     QCOMPARE(hotplug_->PortName(FirstName()), std::string("/dev/ttyACM0"));
     // The monitor, started before the enumeration, reports it again.
-    source_->Inject(SensorTty("add", QStringLiteral("/dev/ttyACM0"), kFirstSyspath));
+    source_->Inject(SensorTty("add", QStringLiteral("/dev/ttyACM0")));
     QVERIFY(events_.empty());
   }
 
   void aSensorFoundWithoutItsPropertiesIsCompletedByItsAdd() {
-    const UdevRecord full = SensorTty("add", QStringLiteral("/dev/ttyACM0"), kFirstSyspath);
+    const UdevRecord full = SensorTty("add", QStringLiteral("/dev/ttyACM0"));
     source_->SetPresent({Incomplete(full)});
     hotplug_->Subscribe(0);
     const std::vector<std::string> at_start = hotplug_->PresentInterfaces();
@@ -70,7 +67,7 @@ class HotplugTest : public QObject {
   // When the removal reaches the core, the removed sensor is no longer
   // present, and one added after the start is.
   void whatIsPresentWhenARemovalIsDelivered() {
-    source_->SetPresent({SensorTty("add", QStringLiteral("/dev/ttyACM0"), kFirstSyspath)});
+    source_->SetPresent({SensorTty("add", QStringLiteral("/dev/ttyACM0"))});
     std::vector<std::string> present_at_removal{"not asked"};
     hotplug_->SetReceiver([&](const DeviceChange& event) {
       if (event.eventType == kDeviceRemoveComplete) present_at_removal = hotplug_->PresentInterfaces();
@@ -78,7 +75,7 @@ class HotplugTest : public QObject {
     hotplug_->Subscribe(0);
     source_->Inject(SecondSensor("add"));
     source_->Inject(FlashDrive("add"));
-    source_->Inject(SensorTty("remove", QStringLiteral("/dev/ttyACM0"), kFirstSyspath));
+    source_->Inject(SensorTty("remove", QStringLiteral("/dev/ttyACM0")));
     const std::string second = InterfaceNameOf(SecondSensor("add"));
     QCOMPARE(std::count(present_at_removal.begin(), present_at_removal.end(), second), 1);
     QCOMPARE(std::count(present_at_removal.begin(), present_at_removal.end(), FirstName()), 0);
@@ -87,7 +84,7 @@ class HotplugTest : public QObject {
 
  private:
   static std::string FirstName() {
-    return InterfaceNameOf(SensorTty("add", QStringLiteral("/dev/ttyACM0"), kFirstSyspath));
+    return InterfaceNameOf(SensorTty("add", QStringLiteral("/dev/ttyACM0")));
   }
   std::vector<std::uint32_t> Codes() {
     std::vector<std::uint32_t> codes;

@@ -11,21 +11,6 @@
 using namespace np72;
 using namespace np72::qt;
 
-namespace {
-
-constexpr const char* kFirstSyspath = "/sys/devices/pci0000:00/usb1/1-2/1-2:1.0/tty/ttyACM0";
-constexpr const char* kSecondSyspath = "/sys/devices/pci0000:00/usb1/1-3/1-3:1.0/tty/ttyACM1";
-
-UdevRecord FirstUnit(const char* action) {
-  return SensorTty(action, QStringLiteral("/dev/ttyACM0"), kFirstSyspath);
-}
-// Another unit, the same serial as the first.
-UdevRecord SecondUnit(const char* action) {
-  return SensorTty(action, QStringLiteral("/dev/ttyACM1"), kSecondSyspath);
-}
-
-}  // namespace
-
 class SameSerialTest : public QObject {
   Q_OBJECT
 
@@ -48,11 +33,11 @@ class SameSerialTest : public QObject {
     hotplug.SetReceiver([&](const DeviceChange& event) { front_end.DeviceChanged(event); });
     front_end.Start();
 
-    source.Inject(FirstUnit("add"));
-    source.Inject(SecondUnit("add"));
+    source.Inject(SensorTty("add", QStringLiteral("/dev/ttyACM0")));
+    source.Inject(SecondSensorTty("add"));
     QCOMPARE(fakes.serial.opened, std::vector<std::string>{"/dev/ttyACM0"});
 
-    source.Inject(unplugOpenUnit ? FirstUnit("remove") : SecondUnit("remove"));
+    source.Inject(unplugOpenUnit ? SensorTty("remove", QStringLiteral("/dev/ttyACM0")) : SecondSensorTty("remove"));
 
     std::vector<std::string> expected;
     for (const QString& node : opened) expected.push_back(node.toStdString());
