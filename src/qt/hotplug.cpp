@@ -35,15 +35,12 @@ std::string Hotplug::PortName(const std::string& interfaceName) {
 }
 
 std::string Hotplug::DistinctNameOf(const UdevRecord& record) const {
+  const std::string name = InterfaceNameOf(record);
+  const bool taken = std::any_of(known_.begin(), known_.end(), [&](const auto& entry) {
+    return entry.first != record.syspath && entry.second.interfaceName == name;
+  });
+  if (name.empty() || !taken) return name;
   UsbDevice device = linux_host::UsbDeviceOf(record);
-  if (device.vendor.empty() || device.product.empty()) return {};
-  const auto named = [this, &record](const std::string& name) {
-    return std::any_of(known_.begin(), known_.end(), [&](const auto& entry) {
-      return entry.first != record.syspath && entry.second.interfaceName == name;
-    });
-  };
-  std::string name = np72::InterfaceNameOf(DeviceInstanceOf(device));
-  if (!named(name)) return name;
   device.serial += "&" + record.devnode.substr(record.devnode.rfind('/') + 1);
   return np72::InterfaceNameOf(DeviceInstanceOf(device));
 }
