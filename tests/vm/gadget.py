@@ -31,14 +31,20 @@ class Gadget:
             # The sensor's end: the gadget's own tty, there before any plug-in.
             self.tty = "/dev/ttyGS" + number.read().strip()
 
+    def set_serial(self, serial):
+        """While unplugged: the serial the host will read."""
+        self.serial = serial
+        write(os.path.join(self.root, "strings/0x409/serialnumber"), serial)
+
     def plug(self):
         write(os.path.join(self.root, "UDC"), self.udc)
 
     def pull(self):
         write(os.path.join(self.root, "UDC"), "")
 
-    def host_port(self):
-        """The host's tty for this gadget once udev has made its node for dialout, or None."""
+    def host_port(self, besides=None):
+        """The host's tty for this gadget once udev has made its node for dialout, or None; `besides` is
+        another unit's tty with the same serial."""
         for tty in glob.glob("/sys/class/tty/ttyACM*"):
             try:
                 with open(os.path.join(os.path.realpath(tty + "/device"), "../serial")) as serial:
@@ -47,6 +53,8 @@ class Gadget:
             except OSError:
                 continue
             node = "/dev/" + os.path.basename(tty)
+            if node == besides:
+                continue
             try:
                 # udev's rule gives a tty its group; before that it is root's.
                 if os.stat(node).st_gid != 0:
@@ -55,10 +63,10 @@ class Gadget:
                 pass
         return None
 
-    def wait_for_host_port(self, timeout):
+    def wait_for_host_port(self, timeout, besides=None):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            port = self.host_port()
+            port = self.host_port(besides)
             if port is not None:
                 return port
             time.sleep(0.05)

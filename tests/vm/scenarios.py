@@ -182,6 +182,37 @@ def pull_out_closes():
     bench.no_boxes("pull-out closes")
 
 
+def one_serial_for_two_units():
+    """Units whose firmware gives them all one serial: pulling out the idle one leaves the open one's link,
+    and pulling out the open one hands over to the other."""
+    own_serial = bench.second.serial
+    bench.second.set_serial(bench.first.serial)
+    plugged = time.monotonic()
+    bench.first.plug()
+    bench.first_port = bench.first.wait_for_host_port(PATIENCE)
+    if not opened(bench.first_peer, plugged):
+        raise AssertionError(f"not opened: {bench.first_peer.received(plugged)}")
+    bench.second.plug()
+    second_port = bench.second.wait_for_host_port(PATIENCE, besides=bench.first_port)
+    time.sleep(2 * POLL_PERIOD)
+    pulled = time.monotonic()
+    bench.second.pull()
+    time.sleep(6 * POLL_PERIOD)
+    polls = bench.first_peer.received(pulled).count(CMD_POLL_CURRENT)
+    report("one serial for two: pulling out the idle unit leaves the open one's link",
+           bench.tool.ports() == {bench.first_port} and polls >= 3,
+           f"{second_port} pulled; the tool holds {sorted(bench.tool.ports())}; the open one got {polls} polls since")
+    bench.second.plug()
+    bench.second.wait_for_host_port(PATIENCE, besides=bench.first_port)
+    pulled = time.monotonic()
+    bench.first.pull()
+    report("one serial for two: the other is taken over when the open one goes",
+           opened(bench.second_peer, pulled, 10.0), f"the other got {bench.second_peer.received(pulled)[:3]}")
+    bench.second.pull()
+    bench.second.set_serial(own_serial)
+    bench.no_boxes("one serial for two")
+
+
 def close_window():
     """Presses the close button; returns the seconds until the window went, until the tool ended (or None),
     and the longest wait on the driver meanwhile."""
@@ -294,7 +325,7 @@ def main():
     global bench
     bench = Bench()
     for step in (started_without_sensor, plug_in_opens, second_sensor_waits, pull_out_closes,
-                 window_close_with_sensor, present_at_start_is_opened, stall_then_resume,
+                 one_serial_for_two_units, window_close_with_sensor, present_at_start_is_opened, stall_then_resume,
                  pull_out_during_stall_closes, window_close_during_stall):
         scenario(step)
     failed = [name for name, passed in results if not passed]
