@@ -39,9 +39,11 @@ void TForm1::OpenArrivedSensor(const std::string& interface_name) {
   window_.AppendLine(Control::LogMemo, "NP72:  " + port);
   ComPort1.SetPort(port);
   if (!ComPort1.Open()) {
-    const std::string failure = "Ошибка открытия порта " + port;
-    window_.AppendLine(Control::LogMemo, failure);
-    window_.SetText(Control::Label10, failure);
+    // The port's name goes to the log: cut at the edge of the connection
+    // group, it could name another port (COM12 as COM1).
+    constexpr std::string_view kFailure = "Ошибка открытия порта";
+    window_.AppendLine(Control::LogMemo, std::string(kFailure) + " " + port);
+    window_.SetText(Control::Label10, kFailure);
     session_.UnopenedDevice = DeviceInstanceOf(interface_name);
     return;
   }

@@ -115,7 +115,7 @@ TEST_F(DeviceChangeTest, APortThatCannotBeOpenedIsReported) {
   fakes.serial.openSucceeds = false;
   PlugIn();
   EXPECT_EQ(log(), (Lines{"0---7", "7---32768", "Подкл.", "NP72:  COM5", "Ошибка открытия порта COM5"}));
-  EXPECT_EQ(fakes.window.texts[Control::Label10], "Ошибка открытия порта COM5");
+  EXPECT_EQ(fakes.window.texts[Control::Label10], "Ошибка открытия порта");
   EXPECT_EQ(fakes.window.brush, Colour::Red);
   EXPECT_FALSE(fakes.window.visible[Control::Panel2]);
   EXPECT_FALSE(form.ComPort1.Connected());
@@ -133,7 +133,7 @@ TEST_F(DeviceChangeTest, APortThatCannotBeOpenedIsReported) {
 TEST_F(DeviceChangeTest, ThePortErrorGoesWithTheSensorThatCouldNotBeOpened) {
   fakes.serial.openSucceeds = false;
   PlugIn();
-  ASSERT_EQ(fakes.window.texts[Control::Label10], "Ошибка открытия порта COM5");
+  ASSERT_EQ(fakes.window.texts[Control::Label10], "Ошибка открытия порта");
   Remove();
   EXPECT_EQ(fakes.window.texts[Control::Label10], "Устройство не определено");
 }

@@ -198,9 +198,10 @@ class EndToEndTest : public QObject {
   void aPortThatCannotBeOpenedIsReportedAndTheNextArrivalOpens() {
     front_->Start();
     source_->Inject(SensorTty("add", "/dev/np72-no-such-port"));
-    const QString failure = QStringLiteral("Ошибка открытия порта /dev/np72-no-such-port");
-    QCOMPARE(Text(Control::Label10), failure);
-    QVERIFY(Log().contains(failure));
+    QCOMPARE(Text(Control::Label10), QStringLiteral("Ошибка открытия порта"));
+    // Whole inside its group box: the port's name goes to the log, where nothing cuts it.
+    QVERIFY(Widget(Control::Label10)->geometry().right() < Widget(Control::GroupBox6)->width());
+    QVERIFY(Log().contains(QStringLiteral("Ошибка открытия порта /dev/np72-no-such-port")));
     QVERIFY(!Widget(Control::Panel2)->isVisible());
     QCOMPARE(sim_->Frames().size(), std::size_t{0});
 
@@ -216,9 +217,8 @@ class EndToEndTest : public QObject {
     linux_host::TtyPort np72ctl;
     QCOMPARE(np72ctl.Open(sim_->SlavePath().toStdString()).failure, PortOpenFailure::None);
     source_->Inject(SensorTty("add", sim_->SlavePath()));
-    const QString failure = "Ошибка открытия порта " + sim_->SlavePath();
-    QCOMPARE(Text(Control::Label10), failure);
-    QVERIFY(Log().contains(failure));
+    QCOMPARE(Text(Control::Label10), QStringLiteral("Ошибка открытия порта"));
+    QVERIFY(Log().contains("Ошибка открытия порта " + sim_->SlavePath()));
     QVERIFY(!Widget(Control::Panel2)->isVisible());
 
     np72ctl.Close();

@@ -252,7 +252,12 @@ TEST_F(ToolTest, APortThatCannotBeOpenedIsReportedAndLeavesTheWaitingLook) {
   Start();
   // COM9 names a path that does not exist.
   Arrive("NP72000125", L"USB Serial Device (COM9)");
-  EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == "Ошибка открытия порта COM9"; })) << tool->Text(Label10);
+  EXPECT_TRUE(WaitFor([&] { return tool->Text(Label10) == "Ошибка открытия порта"; })) << tool->Text(Label10);
+  // Whole inside its group box: a port's name cut there could name another port (COM12 as COM1).
+  RECT label{}, group{};
+  GetWindowRect(tool->Of(Label10), &label);
+  GetWindowRect(tool->Of(GroupBox6), &group);
+  EXPECT_LE(label.right, group.right);
   EXPECT_FALSE(tool->Visible(Panel2));
   EXPECT_NE(tool->Text(LogMemo).find("Ошибка открытия порта COM9"), std::string::npos);
 }
