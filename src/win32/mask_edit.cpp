@@ -50,8 +50,14 @@ LRESULT MaskEdit::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
       if (GetCapture() == hwnd_) ReleaseCapture();
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // As an edit selects the word: here the whole value, for the digits typed to replace.
+      Select(0, -1);
+      return 0;
     case WM_SETFOCUS:
       ShowNewCaret();
+      // Only the field with the focus shows its selection.
+      InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case kSetDpi: {
       const LRESULT result = PaintedWindow::Handle(message, wparam, lparam);
@@ -61,6 +67,7 @@ LRESULT MaskEdit::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_KILLFOCUS:
       DestroyCaret();
+      InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     default:
       return PaintedWindow::Handle(message, wparam, lparam);
@@ -177,7 +184,7 @@ void MaskEdit::Paint(HDC target, RECT rect) {
   SetBkMode(target, TRANSPARENT);
   SetTextColor(target, GetSysColor(COLOR_WINDOWTEXT));
   TextOutW(target, Scaled(kMargin), Scaled(kMargin), shown.c_str(), static_cast<int>(shown.size()));
-  if (anchor_ != field_.Caret()) {
+  if (anchor_ != field_.Caret() && GetFocus() == hwnd_) {
     const int first = std::min(anchor_, field_.Caret());
     const int last = std::max(anchor_, field_.Caret());
     RECT selection{XOf(target, first), rect.top + 1, XOf(target, last), rect.bottom - 1};

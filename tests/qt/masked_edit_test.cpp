@@ -151,6 +151,49 @@ class MaskedEditTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("5   "));
   }
 
+  // A double click selects the value, as an edit selects the word: the
+  // digits typed replace it.
+  void doubleClickSelectsTheValueForTheDigitsTyped() {
+    MaskedEdit edit(nullptr);
+    edit.resize(44, 24);
+    edit.setText("2000");
+    edit.show();
+    QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(20, 12));
+    QTest::keyClicks(&edit, "150");
+    QCOMPARE(edit.text(), QStringLiteral("150 "));
+  }
+
+  // Several fields may hold a selection (each entered by Tab selects its
+  // value), but only the one with the focus shows it.
+  void onlyTheFocusedFieldShowsItsSelection() {
+    QWidget form;
+    MaskedEdit* fields[] = {new MaskedEdit(&form), new MaskedEdit(&form)};
+    for (MaskedEdit* field : fields) {
+      field->resize(44, 24);
+      field->setText("2000");
+      field->setSelection(0, 4);
+    }
+    fields[1]->move(0, 30);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto highlighted = [](MaskedEdit* field) {
+      const QImage image = field->grab().toImage();
+      const QRgb highlight = field->palette().color(QPalette::Highlight).rgb();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+      }
+      return count;
+    };
+    for (MaskedEdit* focused : fields) {
+      focused->setFocus();
+      QVERIFY(focused->hasFocus());
+      MaskedEdit* other = focused == fields[0] ? fields[1] : fields[0];
+      QVERIFY(highlighted(focused) > 0);
+      QCOMPARE(highlighted(other), 0);
+    }
+  }
+
   // What a screen reader is given: the value as read back, the caret and
   // the selection, and where each position is drawn.
   void assistiveTechnologyReadsAndMovesWhatTheOperatorSees() {

@@ -12,9 +12,10 @@
 namespace np72::win32 {
 namespace {
 
-// One step of editing: a text placed by WM_SETTEXT, typed characters, or a key.
+// One step of editing: a text placed by WM_SETTEXT, typed characters, a key,
+// or a double click.
 struct Step {
-  enum { Place, Type, Key } what;
+  enum { Place, Type, Key, DoubleClick } what;
   std::wstring text;
   WPARAM key = 0;
 };
@@ -22,6 +23,7 @@ struct Step {
 Step Place(const wchar_t* text) { return {Step::Place, text}; }
 Step Type(const wchar_t* text) { return {Step::Type, text}; }
 Step Key(WPARAM key) { return {Step::Key, L"", key}; }
+Step DoubleClick() { return {Step::DoubleClick, L""}; }
 
 struct Case {
   const char* name;
@@ -46,6 +48,7 @@ TEST_P(MaskEditTest, ReadsBackWithASpaceInEachEmptyPosition) {
         for (wchar_t c : step.text) SendMessageW(field, WM_CHAR, c, 0);
         break;
       case Step::Key: SendMessageW(field, WM_KEYDOWN, step.key, 0); break;
+      case Step::DoubleClick: SendMessageW(field, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5)); break;
     }
   }
   EXPECT_EQ(TextOf(field), GetParam().readBack);
@@ -67,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"HomeAndArrowsMoveTheCaret", {Key(VK_END), Key(VK_LEFT), Key(VK_LEFT), Type(L"7"), Key(VK_HOME), Type(L"3")}, "3070", true},
                     Case{"ADeletedDigitCanBeTypedAgain", {Key(VK_DELETE), Type(L"9")}, "9000", true},
                     Case{"MovingTheCaretEditsNothing", {Key(VK_END), Key(VK_LEFT), Key(VK_HOME), Type(L"a")}, "2000", false},
-                    Case{"ATextPlacedAfterEditingIsTheTools", {Type(L"5"), Place(L"7")}, "7   ", false}),
+                    Case{"ATextPlacedAfterEditingIsTheTools", {Type(L"5"), Place(L"7")}, "7   ", false},
+                    Case{"ADoubleClickSelectsTheValueForTheDigitsTyped", {DoubleClick(), Type(L"150")}, "150 ", true}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(MaskEditClearTest, ClearingEmptiesAllFourPositions) {

@@ -235,6 +235,38 @@ TEST_F(MainWindowTest, TheChartShowsOnlyTheNewestLine) {
   EXPECT_GT(lower, 0);
 }
 
+// Several fields may hold a selection (each entered by Tab selects its
+// value), but only the one with the focus shows it: the operator sees which
+// field takes the digits.
+TEST_F(MainWindowTest, OnlyTheFocusedSettingsFieldShowsItsSelection) {
+  window.Show();
+  ShowWhatHolds(Control::MaskEdit4);
+  const Control fields[] = {Control::MaskEdit4, Control::MaskEdit3};
+  for (const Control field : fields) {
+    ops.SetMaskText(field, "2000");
+    SendMessageW(Find(field), EM_SETSEL, 0, -1);
+  }
+  // Black pixels: the digits, and the background of a shown selection, which is inverted.
+  const auto black = [&](Control field) {
+    HWND hwnd = Find(field);
+    UpdateWindow(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HDC dc = GetDC(hwnd);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    }
+    ReleaseDC(hwnd, dc);
+    return count;
+  };
+  for (const Control focused : fields) {
+    SetFocus(Find(focused));
+    const Control other = focused == fields[0] ? fields[1] : fields[0];
+    EXPECT_GT(black(focused), 2 * black(other)) << ControlName(focused);
+  }
+}
+
 TEST_F(MainWindowTest, TheIndicatorKeepsItsBrush) {
   ops.PaintImage(Control::Image1, Colour::Green);
   EXPECT_EQ(ops.ImageBrush(Control::Image1), Colour::Green);

@@ -154,6 +154,11 @@ void MaskedEdit::mouseMoveEvent(QMouseEvent* event) {
   Changed(text(), caret);
 }
 
+// As an edit selects the word: here the whole value, for the digits typed to replace.
+void MaskedEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) setSelection(0, MaskedField::kPositions);
+}
+
 void MaskedEdit::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   // Entered by Tab, the field has its value selected, so that digits typed
@@ -185,7 +190,8 @@ void MaskedEdit::paintEvent(QPaintEvent*) {
   frame.state |= QStyle::State_Sunken;
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 
-  if (hasSelectedText()) {
+  // Only the field with the focus shows its selection, as an edit does.
+  if (hasSelectedText() && hasFocus()) {
     painter.fillRect(characterRect(selectionStart()).united(characterRect(selectionEnd() - 1)),
                      palette().brush(QPalette::Highlight));
   }
