@@ -41,8 +41,8 @@ struct DeviceSession {
   std::string OpenedDevice;
   // That sensor went, but closing its port failed: the port is still open.
   bool OpenedDeviceGone = false;
-  // The sensor whose port could not be opened: Label10 names that port until
-  // the sensor goes or a port opens.
+  // The sensor whose port could not be opened: Label10 shows the port error
+  // until the sensor goes or a port opens.
   std::string UnopenedDevice;
   VoltageHistory History;
   // In the order MaskEdit4, MaskEdit3, MaskEdit2, MaskEdit1.
