@@ -41,7 +41,9 @@ std::string Hotplug::DistinctNameOf(const UdevRecord& record) const {
   });
   if (name.empty() || !taken) return name;
   UsbDevice device = linux_host::UsbDeviceOf(record);
-  device.serial += "&" + record.devnode.substr(record.devnode.rfind('/') + 1);
+  // Appended, not `"&" + name`: GCC 12 at -O3 warns falsely on that insertion (bug 105329).
+  device.serial += '&';
+  device.serial += record.devnode.substr(record.devnode.rfind('/') + 1);
   return np72::InterfaceNameOf(DeviceInstanceOf(device));
 }
 
